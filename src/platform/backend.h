@@ -37,6 +37,9 @@ public:
     virtual void setFontSize(int size) = 0;
     virtual void setFontType(int type) = 0;
     virtual void drawText(int x, int y, const char* text, unsigned color) = 0;
+    // Rasterises a text ahead of its first drawing, where the output caches
+    // rasterised texts; nothing is drawn.
+    virtual void prepareText(const char* text, unsigned color) { (void)text; (void)color; }
     virtual void playMusic(const char* path, int playType) = 0;
     virtual void stopMusic() = 0;
 };

@@ -60,6 +60,10 @@ void attach(Input* input, Output* output, Recorder* recorder) {
     images.clear();
 }
 
+void prepareText(const char* text, unsigned color) {
+    if (face.output != nullptr && text != nullptr) face.output->prepareText(text, color);
+}
+
 void detach() {
     face = Face{};
     images.clear();

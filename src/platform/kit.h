@@ -35,6 +35,11 @@ int ChangeFontType(int fontType);
 int DrawString(int x, int y, const char* text, unsigned color, unsigned edgeColor = 0);
 int DrawFormatString(int x, int y, unsigned color, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
+// Not a kit operation: rasterises a text in the current font ahead of time,
+// so that its first DrawString costs no more than any other. Draws nothing.
+namespace platform {
+void prepareText(const char* text, unsigned color);
+}
 // A colour code: 0xRRGGBB. Pure, so it may run during static initialisation.
 constexpr unsigned GetColor(int red, int green, int blue) {
     return (static_cast<unsigned>(red & 0xff) << 16) | (static_cast<unsigned>(green & 0xff) << 8) |
