@@ -1,0 +1,62 @@
+// Shared declarations of the Olvend asset generator.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "canvas.hpp"
+
+constexpr int kSpriteW = 50;
+constexpr int kSpriteH = 80;
+constexpr int kScreenW = 800;
+constexpr int kScreenH = 600;
+
+// Straight-alpha RGBA8 picture.
+struct Image {
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+};
+
+enum class PlayerDir { Down, Right, Up };
+
+Image makePlayer(PlayerDir dir, int phase);  // phase 0 still, +1 / -1 the two walk poses
+Image makeRoom();
+Image makeTitle();
+Image makeTitleStudy();   // final screen after passing the exams
+Image makeTitleLeave();   // final screen after leaving home
+Image makeHowToPlay();
+Image makeClearSleep();
+Image makeClearSpring();
+Image makeClearNight();
+
+// One line of text the game draws over a picture, with every colour it may take there.
+struct TextUse {
+    int x, y;
+    std::string text;  // UTF-8, \n starts a new line 29 px lower
+    std::vector<Col> colours;
+};
+std::vector<TextUse> textsFor(const std::string& file);
+
+// Cell rectangles of a text: full-width characters are 28 px wide, ASCII 14 px, 28 px high.
+struct Cell {
+    int x0, y0, x1, y1;  // inclusive-exclusive
+};
+std::vector<Cell> textCells(const TextUse& t);
+
+// Keep every pixel of a rectangle inside a luminance window, so text drawn there keeps its contrast.
+void fitLuminance(Image& img, int x0, int y0, int x1, int y1, double lmin, double lmax);
+
+// Music
+bool writeMusic(const std::string& mp3Path, int which);  // 0 title theme, 1 room theme
+
+// Coverage mask of a text in the IPA Gothic face, `px` pixels high (already at the canvas' sample scale).
+struct Mask {
+    int w = 0, h = 0;
+    std::vector<float> cov;
+};
+Mask textMask(const std::string& utf8, int px);
+// Paint a mask centred on logical point (cx, cy).
+void paintMask(Canvas& c, const Mask& m, float cx, float cy, const Shader& sh);
+// Soften a mask (glows and drop shadows).
+Mask blurMask(const Mask& m, int radius, int pad);
