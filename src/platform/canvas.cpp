@@ -1,0 +1,256 @@
+#include "platform/canvas.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/font_lookup.h"
+#include "platform/image_header.h"
+
+namespace platform {
+namespace {
+
+// More texts than the game has; only a program that draws ever new strings
+// gets here, and then the cache starts over rather than grow without end.
+constexpr std::size_t kMaxCachedTexts = 1024;
+// A renderer that reports no limit (the software one) still gets one.
+constexpr int kDefaultMaxSide = 16384;
+
+SDL_Color sdlColor(unsigned color) {
+    return SDL_Color{static_cast<Uint8>((color >> 16) & 0xff), static_cast<Uint8>((color >> 8) & 0xff),
+                     static_cast<Uint8>(color & 0xff), 255};
+}
+
+// An image without an alpha channel is drawn with black as its transparent
+// colour when asked to be transparent. Baking that into the alpha channel
+// lets one texture serve both ways: blended, black pixels vanish; copied
+// without blending, they are black anyway, so the image is opaque.
+void keyBlack(SDL_Surface* surface) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            row[x] = (row[x] & 0x00ffffffu) == 0 ? 0u : (row[x] | 0xff000000u);
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+}  // namespace
+
+void Canvas::start(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    SDL_RendererInfo info;
+    maxImageSide_ = kDefaultMaxSide;
+    if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
+        maxImageSide_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
+                                                                          : info.max_texture_height;
+    }
+    if (TTF_Init() != 0) {
+        std::fprintf(stderr, "olvend: cannot start the font renderer (%s); texts will not be drawn\n", TTF_GetError());
+        fontReported_ = true;
+        return;
+    }
+    ttfStarted_ = true;
+    const FontChoice choice = findGameFont();
+    fontFile_ = choice.file;
+    if (fontFile_.empty()) {
+        std::fprintf(stderr, "olvend: no fixed-pitch Japanese font found (%s; %s missing); texts will not be drawn\n",
+                     choice.problem.empty() ? "fontconfig" : choice.problem.c_str(), kFallbackFontFile);
+        fontReported_ = true;
+        return;
+    }
+    openFont();
+}
+
+void Canvas::stop() {
+    dropTexts();
+    for (Image& image : images_) {
+        if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    }
+    images_.clear();
+    if (font_ != nullptr) {
+        TTF_CloseFont(font_);
+        font_ = nullptr;
+    }
+    if (ttfStarted_) {
+        TTF_Quit();
+        ttfStarted_ = false;
+    }
+    fontFile_.clear();
+    fontReported_ = false;
+    fontSize_ = 16;
+    antialiased_ = false;
+    renderer_ = nullptr;
+}
+
+void Canvas::clear() {
+    if (renderer_ == nullptr) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+}
+
+int Canvas::loadImage(const char* path) {
+    if (renderer_ == nullptr) return -1;
+    // Refuse a file whose header claims a size no texture can hold before
+    // the decoder allocates for it.
+    int width = 0;
+    int height = 0;
+    if (imageSizeFromFile(path, width, height) && (width > maxImageSide_ || height > maxImageSide_)) {
+        std::fprintf(stderr, "olvend: cannot load image \"%s\": it claims %dx%d pixels, more than the %d allowed\n",
+                     path, width, height, maxImageSide_);
+        return -1;
+    }
+    SDL_Surface* loaded = IMG_Load(path);
+    if (loaded == nullptr) {
+        std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, IMG_GetError());
+        return -1;
+    }
+    const bool hasAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
+    // A colour key (a palette image's transparent entry) becomes alpha here.
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (pixels == nullptr) {
+        std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
+        return -1;
+    }
+    if (!hasAlpha) keyBlack(pixels);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    const Image image{texture, pixels->w, pixels->h};
+    SDL_FreeSurface(pixels);
+    if (texture == nullptr) {
+        std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
+        return -1;
+    }
+    images_.push_back(image);
+    return static_cast<int>(images_.size()) - 1;
+}
+
+void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
+    if (renderer_ == nullptr || image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
+    const Image& drawn = images_[static_cast<std::size_t>(image)];
+    SDL_SetTextureBlendMode(drawn.texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    const SDL_Rect where{x, y, drawn.width, drawn.height};
+    SDL_RenderCopyEx(renderer_, drawn.texture, nullptr, &where, 0.0, nullptr,
+                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+void Canvas::setFontSize(int size) {
+    if (size <= 0 || size == fontSize_) return;
+    fontSize_ = size;
+    openFont();
+}
+
+void Canvas::setFontType(int type) {
+    // Types 0 and 1 are plain (1 adds an edge, which this game never asks
+    // for); every other type is anti-aliased.
+    const bool antialiased = type != 0 && type != 1;
+    if (antialiased == antialiased_) return;
+    antialiased_ = antialiased;
+    dropTexts();
+}
+
+int Canvas::fontHeight() const { return font_ != nullptr ? TTF_FontHeight(font_) : 0; }
+
+void Canvas::openFont() {
+    dropTexts();
+    if (!ttfStarted_ || fontFile_.empty()) return;
+    if (font_ == nullptr) {
+        font_ = TTF_OpenFont(fontFile_.c_str(), fontSize_);
+        if (font_ == nullptr) {
+            if (!fontReported_) {
+                std::fprintf(stderr, "olvend: cannot open font \"%s\" (%s); texts will not be drawn\n",
+                             fontFile_.c_str(), TTF_GetError());
+                fontReported_ = true;
+            }
+            fontFile_.clear();
+            return;
+        }
+    }
+    // The size asked for is the height of a character cell in pixels; find
+    // the point size whose line height is exactly that (or the nearest below).
+    int points = fontSize_;
+    TTF_SetFontSize(font_, points);
+    while (TTF_FontHeight(font_) > fontSize_ && points > 1) TTF_SetFontSize(font_, --points);
+    while (points < fontSize_ * 2) {
+        TTF_SetFontSize(font_, points + 1);
+        if (TTF_FontHeight(font_) > fontSize_) {
+            TTF_SetFontSize(font_, points);
+            break;
+        }
+        ++points;
+    }
+}
+
+void Canvas::dropTexts() {
+    for (auto& entry : texts_) {
+        if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
+    }
+    texts_.clear();
+}
+
+Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
+    TextTexture result;
+    if (font_ == nullptr || renderer_ == nullptr) return result;
+    // SDL_ttf has no line-skip setting: each line is rendered on its own and
+    // placed kLineAdvance lower than the one before.
+    std::vector<SDL_Surface*> lines;
+    int width = 0;
+    const char* start = text;
+    for (;;) {
+        const char* end = std::strchr(start, '\n');
+        const std::string line = end != nullptr ? std::string(start, end) : std::string(start);
+        SDL_Surface* rendered = nullptr;
+        if (!line.empty()) {
+            rendered = antialiased_ ? TTF_RenderUTF8_Blended(font_, line.c_str(), sdlColor(color))
+                                    : TTF_RenderUTF8_Solid(font_, line.c_str(), sdlColor(color));
+        }
+        if (rendered != nullptr && rendered->w > width) width = rendered->w;
+        lines.push_back(rendered);
+        if (end == nullptr) break;
+        start = end + 1;
+    }
+    const int height = static_cast<int>(lines.size() - 1) * kLineAdvance + TTF_FontHeight(font_);
+    if (width > 0) {
+        SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (block != nullptr) {
+            SDL_FillRect(block, nullptr, 0);
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                if (lines[i] == nullptr) continue;
+                SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
+                SDL_Rect at{0, static_cast<int>(i) * kLineAdvance, lines[i]->w, lines[i]->h};
+                SDL_BlitSurface(lines[i], nullptr, block, &at);
+            }
+            result.texture = SDL_CreateTextureFromSurface(renderer_, block);
+            if (result.texture != nullptr) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+            result.width = width;
+            result.height = height;
+            SDL_FreeSurface(block);
+        }
+    }
+    for (SDL_Surface* line : lines) {
+        if (line != nullptr) SDL_FreeSurface(line);
+    }
+    return result;
+}
+
+const Canvas::TextTexture* Canvas::text(const char* text, unsigned color) {
+    if (font_ == nullptr || text == nullptr) return nullptr;
+    const auto found = texts_.find(TextLookup{text, color});
+    if (found != texts_.end()) return &found->second;
+    if (texts_.size() >= kMaxCachedTexts) dropTexts();
+    const auto inserted = texts_.emplace(TextKey{text, color}, rasterise(text, color));
+    return &inserted.first->second;
+}
+
+void Canvas::drawText(int x, int y, const char* text, unsigned color) {
+    const TextTexture* drawn = this->text(text, color);
+    if (drawn == nullptr || drawn->texture == nullptr) return;
+    const SDL_Rect where{x, y, drawn->width, drawn->height};
+    SDL_RenderCopy(renderer_, drawn->texture, nullptr, &where);
+}
+
+void Canvas::prepareText(const char* text, unsigned color) { this->text(text, color); }
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The drawing shared by the window and the offscreen surface: images as
+// textures, text rasterised with SDL_ttf and cached, all on one SDL renderer
+// that the face made. The faces differ only in where the renderer draws.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Canvas {
+public:
+    // Pixels between the tops of two lines of one text.
+    static constexpr int kLineAdvance = 29;
+
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() { stop(); }
+
+    // Starts drawing on `renderer` (kept, not owned) and looks up the font.
+    // A missing font is reported once on stderr; text then draws nothing.
+    void start(SDL_Renderer* renderer);
+    // Frees every texture and the font. The renderer is the face's to free.
+    void stop();
+
+    void clear();
+    int loadImage(const char* path);
+    void drawImage(int x, int y, int image, bool transparent, bool mirrored);
+
+    void setFontSize(int size);
+    void setFontType(int type);
+    void drawText(int x, int y, const char* text, unsigned color);
+    void prepareText(const char* text, unsigned color);
+
+    // The largest width or height of an image this canvas accepts.
+    int maxImageSide() const { return maxImageSide_; }
+    bool hasFont() const { return font_ != nullptr; }
+    int fontHeight() const;
+    std::size_t cachedTexts() const { return texts_.size(); }
+
+private:
+    struct Image {
+        SDL_Texture* texture = nullptr;
+        int width = 0;
+        int height = 0;
+    };
+    struct TextKey {
+        std::string text;
+        unsigned color;
+    };
+    struct TextLookup {
+        std::string_view text;
+        unsigned color;
+    };
+    // Ordered on (text, colour); accepts a lookup key without building a
+    // string, so a cache hit allocates nothing.
+    struct TextOrder {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const int c = std::string_view(a.text).compare(std::string_view(b.text));
+            return c < 0 || (c == 0 && a.color < b.color);
+        }
+    };
+    struct TextTexture {
+        SDL_Texture* texture = nullptr;  // nullptr for a text with nothing to draw
+        int width = 0;
+        int height = 0;
+    };
+
+    const TextTexture* text(const char* text, unsigned color);
+    TextTexture rasterise(const char* text, unsigned color);
+    void openFont();
+    void dropTexts();
+
+    SDL_Renderer* renderer_ = nullptr;
+    int maxImageSide_ = 16384;
+    std::vector<Image> images_;
+
+    std::string fontFile_;
+    bool fontReported_ = false;
+    bool ttfStarted_ = false;
+    TTF_Font* font_ = nullptr;
+    int fontSize_ = 16;
+    bool antialiased_ = false;
+    std::map<TextKey, TextTexture, TextOrder> texts_;
+};
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+#include "platform/offscreen.h"
+
+#include <SDL_image.h>
+
+#include <cstdio>
+
+namespace platform {
+
+void OffscreenOutput::configure(int width, int height, const char* /*caption*/) {
+    width_ = width;
+    height_ = height;
+}
+
+bool OffscreenOutput::init() {
+    if (renderer_ != nullptr) return true;
+    // No alpha in the target: what is drawn is what a window would show.
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+    if (surface_ == nullptr) {
+        std::fprintf(stderr, "olvend: cannot make an offscreen surface: %s\n", SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (renderer_ == nullptr) {
+        std::fprintf(stderr, "olvend: cannot draw offscreen: %s\n", SDL_GetError());
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        return false;
+    }
+    canvas_.start(renderer_);
+    return true;
+}
+
+void OffscreenOutput::shutdown() {
+    canvas_.stop();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (surface_ != nullptr) SDL_FreeSurface(surface_);
+    surface_ = nullptr;
+}
+
+void OffscreenOutput::present() {
+    if (renderer_ != nullptr) SDL_RenderPresent(renderer_);
+}
+
+unsigned OffscreenOutput::pixel(int x, int y) {
+    if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
+    if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    return row[x] & 0x00ffffffu;
+}
+
+bool OffscreenOutput::save(const char* path) {
+    if (surface_ == nullptr) return false;
+    if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
+    if (IMG_SavePNG(surface_, path) != 0) {
+        std::fprintf(stderr, "olvend: cannot save \"%s\": %s\n", path, IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform

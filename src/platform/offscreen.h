@@ -1,0 +1,55 @@
+// The offscreen face: the window's drawing code on an SDL software renderer
+// over an 800x600 surface in memory. Needs no display and plays no music;
+// a frame can be read back pixel by pixel or saved as a PNG.
+#pragma once
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/canvas.h"
+
+namespace platform {
+
+class OffscreenOutput : public Output {
+public:
+    OffscreenOutput() = default;
+    OffscreenOutput(const OffscreenOutput&) = delete;
+    OffscreenOutput& operator=(const OffscreenOutput&) = delete;
+    ~OffscreenOutput() override { shutdown(); }
+
+    void configure(int width, int height, const char* caption) override;
+    bool init() override;
+    void shutdown() override;
+    void clear() override { canvas_.clear(); }
+    void present() override;
+    int loadImage(const char* path) override { return canvas_.loadImage(path); }
+    void drawImage(int x, int y, int image, bool transparent, bool mirrored) override {
+        canvas_.drawImage(x, y, image, transparent, mirrored);
+    }
+    void setFontSize(int size) override { canvas_.setFontSize(size); }
+    void setFontType(int type) override { canvas_.setFontType(type); }
+    void drawText(int x, int y, const char* text, unsigned color) override { canvas_.drawText(x, y, text, color); }
+    void prepareText(const char* text, unsigned color) override { canvas_.prepareText(text, color); }
+    void playMusic(const char*, int) override {}
+    void stopMusic() override {}
+
+    // What has been drawn so far, as 0xRRGGBB; 0 outside the surface.
+    unsigned pixel(int x, int y);
+    // Saves what has been drawn as a PNG. False, with a line on stderr, on failure.
+    bool save(const char* path);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const Canvas& canvas() const { return canvas_; }
+
+private:
+    int width_ = 800;
+    int height_ = 600;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    Canvas canvas_;
+};
+
+}  // namespace platform

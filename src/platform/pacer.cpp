@@ -1,0 +1,126 @@
+#include "platform/pacer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+// The last part of a wait is spun rather than slept: a sleep may overshoot
+// by about a millisecond.
+constexpr double kSpinMs = 1.5;
+// Fallen further behind than this, the timer gives up the missed slots.
+constexpr double kMaxLagMs = 2 * FramePacer::kPeriodMs;
+constexpr std::size_t kMaxIntervals = 1 << 17;
+
+}  // namespace
+
+SdlClock::SdlClock() : msPerTick_(1000.0 / static_cast<double>(SDL_GetPerformanceFrequency())) {}
+
+double SdlClock::nowMs() { return static_cast<double>(SDL_GetPerformanceCounter()) * msPerTick_; }
+
+void SdlClock::sleepMs(double ms) {
+    if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+FramePacer::FramePacer(FrameClock& clock, bool vsync) : clock_(clock), mode_(vsync ? Mode::Probing : Mode::Timer) {
+    intervals_.reserve(kMaxIntervals);
+}
+
+bool FramePacer::inBand(double interval) const {
+    return interval > kPeriodMs * 0.9 && interval < kPeriodMs * 1.1;
+}
+
+void FramePacer::waitUntil(double deadline) {
+    const double left = deadline - clock_.nowMs();
+    if (left > kSpinMs) clock_.sleepMs(left - kSpinMs);
+    while (clock_.nowMs() < deadline) {
+    }
+}
+
+void FramePacer::beforePresent() {
+    if (mode_ != Mode::Timer) return;
+    const double now = clock_.nowMs();
+    if (!haveDeadline_ || now > deadline_ + kMaxLagMs) {
+        deadline_ = now;
+        haveDeadline_ = true;
+        return;
+    }
+    waitUntil(deadline_);
+}
+
+bool FramePacer::afterPresent() {
+    const double now = clock_.nowMs();
+    const bool measured = havePrevious_;
+    const double interval = now - previous_;
+    if (measured && intervals_.size() < kMaxIntervals) intervals_.push_back(interval);
+    havePrevious_ = true;
+    previous_ = now;
+
+    if (mode_ == Mode::Timer) {
+        deadline_ += kPeriodMs;
+        return false;
+    }
+
+    // Probing or on vsync: judge the interval, and never let a present that
+    // returned early run the game fast.
+    const bool probing = mode_ == Mode::Probing;
+    if (measured) {
+        if (probing && warmedUp_ < kWarmupFrames) {
+            ++warmedUp_;
+        } else {
+            ++measured_;
+            if (inBand(interval)) ++goodFrames_;
+        }
+        if (interval < kPeriodMs * 0.9) {
+            waitUntil(now - interval + kPeriodMs);
+            previous_ = clock_.nowMs();
+        }
+    }
+
+    const int window = probing ? kProbeFrames : kCheckFrames;
+    if (measured_ < window) return false;
+    const bool vsyncHolds = goodFrames_ >= window * 4 / 5;
+    measured_ = 0;
+    goodFrames_ = 0;
+    if (vsyncHolds) {
+        mode_ = Mode::Vsync;
+        return false;
+    }
+    mode_ = Mode::Timer;
+    haveDeadline_ = true;
+    deadline_ = previous_ + kPeriodMs;
+    return true;
+}
+
+void FramePacer::resync() {
+    havePrevious_ = false;
+    haveDeadline_ = false;
+    if (mode_ == Mode::Vsync) {
+        measured_ = 0;
+        goodFrames_ = 0;
+    }
+}
+
+PacingFigures pacingFigures(const std::vector<double>& intervals) {
+    PacingFigures figures;
+    figures.frames = intervals.size();
+    if (intervals.empty()) return figures;
+    std::vector<double> sorted = intervals;
+    std::sort(sorted.begin(), sorted.end());
+    double total = 0.0;
+    for (double interval : intervals) total += interval;
+    const auto at = [&](double q) {
+        const auto index = static_cast<std::size_t>(std::ceil(q * static_cast<double>(sorted.size()))) - 1;
+        return sorted[std::min(index, sorted.size() - 1)];
+    };
+    figures.fps = total > 0.0 ? 1000.0 * static_cast<double>(intervals.size()) / total : 0.0;
+    figures.p50 = at(0.50);
+    figures.p99 = at(0.99);
+    figures.worst = sorted.back();
+    return figures;
+}
+
+}  // namespace platform

@@ -1,0 +1,155 @@
+#include "platform/sdl_window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/sdl_keys.h"
+
+namespace platform {
+
+void SdlWindow::configure(int width, int height, const char* caption) {
+    width_ = width;
+    height_ = height;
+    caption_ = caption != nullptr ? caption : "";
+}
+
+bool SdlWindow::init() {
+    if (started_) return true;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // A windowed game has no business switching the desktop's compositor off.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
+    const bool driverAsked = askedDriver != nullptr && askedDriver[0] != '\0';
+    if (!driverAsked && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        std::fprintf(stderr, "olvend: cannot open the game window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "olvend: cannot open the game window: no display (%s)\n", SDL_GetError());
+        return false;
+    }
+    subsystems_ = SDL_INIT_VIDEO;
+    // SDL falls back on drivers that show nothing; a game nobody can see has
+    // not started, unless those were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driverAsked && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        std::fprintf(stderr, "olvend: cannot open the game window: no display (only SDL's \"%s\" video driver is available)\n", driver);
+        shutdown();
+        return false;
+    }
+    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                               SDL_WINDOW_SHOWN);
+    if (window_ == nullptr) {
+        std::fprintf(stderr, "olvend: cannot open the game window: %s\n", SDL_GetError());
+        shutdown();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        std::fprintf(stderr, "olvend: cannot draw in the game window: no renderer (%s)\n", SDL_GetError());
+        shutdown();
+        return false;
+    }
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    SDL_RendererInfo info;
+    const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    pacer_ = std::make_unique<FramePacer>(clock_, vsync);
+    started_ = true;
+    closed_ = false;
+    focused_ = true;
+    std::memset(pressed_, 0, sizeof pressed_);
+
+    canvas_.start(renderer_);
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+        subsystems_ |= SDL_INIT_GAMECONTROLLER;
+        pad_.open();
+    } else {
+        std::fprintf(stderr, "olvend: no game pad support (%s); the keyboard alone plays\n", SDL_GetError());
+    }
+    music_.open();
+    return true;
+}
+
+void SdlWindow::shutdown() {
+    music_.close();
+    pad_.close();
+    canvas_.stop();
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    pacer_.reset();
+    if (subsystems_ != 0) SDL_QuitSubSystem(subsystems_);
+    subsystems_ = 0;
+    if (started_) SDL_Quit();
+    started_ = false;
+}
+
+void SdlWindow::present() {
+    if (renderer_ == nullptr) return;
+    pacer_->beforePresent();
+    SDL_RenderPresent(renderer_);
+    if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
+}
+
+void SdlWindow::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:  // the close button, Alt+F4, the window manager, SIGTERM or SIGINT
+            closed_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.repeat == 0) {
+                const int code = keyCodeOf(event.key.keysym.scancode);
+                if (code != 0) pressed_[code] = 1;
+            }
+            break;
+        default:
+            pad_.handle(event);
+            break;
+    }
+}
+
+bool SdlWindow::nextFrameClosed() {
+    if (!started_) return true;
+    SDL_Event event;
+    while (!closed_ && SDL_PollEvent(&event)) handle(event);
+    if (!closed_ && !focused_) {
+        // In the background no frame passes and the music holds; a close
+        // request still ends the loop.
+        music_.pause(true);
+        if (focusObserver_) focusObserver_(true);
+        while (!closed_ && !focused_) {
+            // The timeout only bounds how long a signal's quit event can wait
+            // to be noticed; nothing runs on it.
+            if (SDL_WaitEventTimeout(&event, 250) != 0) handle(event);
+        }
+        while (!closed_ && SDL_PollEvent(&event)) handle(event);
+        if (focusObserver_) focusObserver_(false);
+        music_.pause(false);
+        pacer_->resync();
+        // Whatever was tapped on the way back in is not a press in the game.
+        std::memset(pressed_, 0, sizeof pressed_);
+    }
+    return closed_;
+}
+
+void SdlWindow::readKeys(char keys[256]) {
+    int count = 0;
+    const Uint8* state = started_ ? SDL_GetKeyboardState(&count) : nullptr;
+    keySnapshot(state, count, keys);
+    for (int code = 0; code < 256; ++code) {
+        if (pressed_[code] != 0) keys[code] = 1;
+    }
+    std::memset(pressed_, 0, sizeof pressed_);
+}
+
+int SdlWindow::readPad(int pad) { return pad == 1 ? pad_.bits() : 0; }
+
+}  // namespace platform

@@ -1,0 +1,77 @@
+// The real face: an SDL2 window that is both where frames come from (its
+// events, keyboard and first pad) and where they go (its renderer, paced at
+// 60 frames per second, and the music).
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/canvas.h"
+#include "platform/music.h"
+#include "platform/pacer.h"
+#include "platform/pad.h"
+
+namespace platform {
+
+class SdlWindow : public Input, public Output {
+public:
+    SdlWindow() = default;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+    ~SdlWindow() override { shutdown(); }
+
+    // Output
+    void configure(int width, int height, const char* caption) override;
+    bool init() override;
+    void shutdown() override;
+    void clear() override { canvas_.clear(); }
+    void present() override;
+    int loadImage(const char* path) override { return canvas_.loadImage(path); }
+    void drawImage(int x, int y, int image, bool transparent, bool mirrored) override {
+        canvas_.drawImage(x, y, image, transparent, mirrored);
+    }
+    void setFontSize(int size) override { canvas_.setFontSize(size); }
+    void setFontType(int type) override { canvas_.setFontType(type); }
+    void drawText(int x, int y, const char* text, unsigned color) override { canvas_.drawText(x, y, text, color); }
+    void prepareText(const char* text, unsigned color) override { canvas_.prepareText(text, color); }
+    void playMusic(const char* path, int playType) override { music_.play(path, playType); }
+    void stopMusic() override { music_.stop(); }
+
+    // Input
+    bool nextFrameClosed() override;
+    void readKeys(char keys[256]) override;
+    int readPad(int pad) override;
+
+    // Told true when the window goes into the background and the loop is
+    // held, false when it comes back.
+    void onFocusWait(std::function<void(bool waiting)> observer) { focusObserver_ = std::move(observer); }
+    const FramePacer* pacer() const { return pacer_.get(); }
+
+private:
+    void handle(const SDL_Event& event);
+
+    int width_ = 800;
+    int height_ = 600;
+    std::string caption_ = "Olvend";
+    bool started_ = false;
+    Uint32 subsystems_ = 0;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    Canvas canvas_;
+    Music music_;
+    Pad pad_;
+    SdlClock clock_;
+    std::unique_ptr<FramePacer> pacer_;
+    bool closed_ = false;
+    bool focused_ = true;
+    // Keys that went down since the last snapshot: a tap shorter than a
+    // frame still shows in one snapshot.
+    char pressed_[256] = {};
+    std::function<void(bool)> focusObserver_;
+};
+
+}  // namespace platform
