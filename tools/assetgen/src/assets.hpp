@@ -55,7 +55,7 @@ struct Mask {
     int w = 0, h = 0;
     std::vector<float> cov;
 };
-Mask textMask(const std::string& utf8, int px);
+Mask textMask(const std::string& utf8, int px, bool display = false);  // display: proportional bold face for titles
 // Paint a mask centred on logical point (cx, cy).
 void paintMask(Canvas& c, const Mask& m, float cx, float cy, const Shader& sh);
 // Soften a mask (glows and drop shadows).

@@ -63,8 +63,19 @@ void moon(Canvas& c, float cx, float cy, float r, Col col) {
 }
 
 // Cherry branch: recursive twigs ending in blossom clusters.
+// Rectangles (x0, y0, x1, y1) that branches and blossoms must stay out of: where the text goes.
+std::vector<std::array<float, 4>> gKeepOut;
+
+bool inKeepOut(P p, float margin) {
+    for (auto& q : gKeepOut)
+        if (p.x > q[0] - margin && p.x < q[2] + margin && p.y > q[1] - margin && p.y < q[3] + margin) return true;
+    return false;
+}
+
 void branch(Canvas& c, Rng& r, P a, float ang, float len, float th, int depth, std::vector<P>& tips) {
     P b{a.x + std::cos(ang) * len, a.y + std::sin(ang) * len};
+    for (int k = 0; k <= 8; ++k)
+        if (inKeepOut({a.x + (b.x - a.x) * k / 8, a.y + (b.y - a.y) * k / 8}, th + 4)) return;
     c.capsule(a, b, th, th * 0.72f, Canvas::solid(rgb(76, 50, 46)));
     if (depth == 0 || len < 10) {
         tips.push_back(b);
@@ -95,6 +106,7 @@ void cherryTree(Canvas& c, int seed, P root, float ang, float len, float th, int
         int n = r.irange(5, 10);
         for (int i = 0; i < n; ++i) {
             P q{t.x + r.range(-14, 14) * bloomScale, t.y + r.range(-10, 10) * bloomScale};
+            if (inKeepOut(q, 6 * bloomScale)) continue;
             blossom(c, q, r.range(2.4f, 4.2f) * bloomScale, petals[r.irange(0, 3)]);
         }
     }
@@ -128,7 +140,7 @@ void walkerWithGuitar(Canvas& c, float x, float feet, float s, Col col) {
 }
 
 Mask& titleMask() {
-    static Mask m = textMask("Olvend", 150 * 3);
+    static Mask m = textMask("Olvend", 168 * 3, true);
     return m;
 }
 
@@ -139,7 +151,7 @@ Image makeTitle() {
     Canvas c(kScreenW, kScreenH, 3);
     c.rect(0, 0, W, H, vGrad({{0, rgb(18, 22, 56)}, {230, rgb(52, 50, 110)}, {360, rgb(170, 100, 120)}, {430, rgb(240, 160, 110)}}));
     stars(c, 5, 160, 300, {});
-    moon(c, 640, 96, 26, rgb(255, 244, 214));
+    moon(c, 700, 64, 24, rgb(255, 244, 214));
     skyline(c, 11, 440, 40, 110, rgb(70, 58, 96), rgb(255, 210, 140), 0.3f);
     skyline(c, 12, 470, 30, 90, rgb(40, 34, 62), rgb(255, 196, 120), 0.35f);
     c.rect(0, 468, W, H, vGrad({{468, rgb(34, 30, 52)}, {600, rgb(16, 14, 26)}}));
@@ -244,6 +256,21 @@ Image makeTitleLeave() {
     // Street: the ground in front is dark, so red and white lines both stand out on it.
     c.rect(0, 456, W, H, rgb(5, 5, 8));
     c.rect(0, 456, W, 460, rgb(40, 40, 60));
+    // Paving joints and a wet patch that mirrors the lamp, kept off the text's corner.
+    auto offText = [](float x, float y) { return x < 330 || x > 680 || y < 462 || y > 556; };
+    for (float jx = -40; jx < W + 200; jx += 90) {
+        c.fillIf(0, 460, W, H, [=](float x, float y) {
+            float lx = jx + (y - 460) * 0.9f - 140;  // joints converge slightly towards the horizon
+            return std::fabs(x - lx) < 0.8f && offText(x, y);
+        }, Canvas::solid(rgb(22, 22, 32)));
+    }
+    for (float jy : {490.0f, 530.0f, 580.0f})
+        c.fillIf(0, jy - 1, W, jy + 1, [=](float x, float y) { return std::fabs(y - jy) < 0.7f && offText(x, y); }, Canvas::solid(rgb(22, 22, 32)));
+    c.ellipse(110, 540, 80, 14, [](float x, float y) {
+        float d = std::hypot((x - 110) / 80, (y - 540) / 14);
+        return withAlpha(rgb(255, 226, 160), 0.22f * (1 - smoothstep(0.2f, 1, d)));
+    });
+    c.rect(95, 528, 101, 560, withAlpha(rgb(255, 236, 190), 0.25f));
     // Street lamp on the left with its pool of light kept away from the text.
     c.rect(96, 250, 101, 458, rgb(50, 50, 64));
     c.poly({{84, 248}, {112, 248}, {106, 236}, {90, 236}}, rgb(60, 60, 76));
@@ -335,7 +362,8 @@ Image makeClearSleep() {
     c.rect(0, 0, W, H, [](float x, float y) {
         Col base = vGrad({{0, rgb(124, 136, 176)}, {300, rgb(150, 160, 196)}, {600, rgb(96, 104, 140)}})(x, y);
         // patch of moonlight falling from the window, across the wall
-        float inPatch = (x > 230 + (y - 60) * 0.55f && x < 470 + (y - 60) * 0.55f && y > 60 && y < 430) ? 1.0f : 0.0f;
+        float u = x - (y - 60) * 0.55f;
+        float inPatch = smoothstep(200, 250, u) * (1 - smoothstep(440, 490, u)) * smoothstep(40, 100, y) * (1 - smoothstep(380, 430, y));
         return shade(base, 1.0f + 0.1f * inPatch);
     });
     // Window on the left with the moon and curtains.
@@ -353,9 +381,13 @@ Image makeClearSleep() {
     c.rect(0, 420, W, H, vGrad({{420, rgb(86, 88, 120)}, {600, rgb(60, 62, 90)}}));
     c.roundRect(120, 430, 780, 600, 18, rgb(226, 230, 240));                         // sheet
     c.roundRect(560, 440, 740, 500, 22, rgb(246, 246, 252));                         // pillow
-    c.ellipse(612, 470, 30, 26, rgb(240, 206, 178));                                 // face, side on
-    c.ellipse(622, 456, 34, 24, rgb(40, 34, 40));                                    // hair
-    c.line({596, 474}, {606, 476}, 1.6f, rgb(60, 40, 40));                           // closed eye
+    c.ellipse(612, 468, 28, 24, rgb(240, 206, 178));                                 // face, turned to us
+    c.ellipse(624, 452, 30, 17, rgb(40, 34, 40));                                    // hair
+    c.ellipse(641, 466, 12, 16, rgb(40, 34, 40));
+    c.ellipse(596, 452, 12, 7, rgb(40, 34, 40));                                     // fringe
+    c.capsule({592, 471}, {603, 473}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));   // closed eyes
+    c.capsule({614, 472}, {625, 470}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));
+    c.ellipse(598, 480, 4, 2, withAlpha(rgb(240, 150, 150), 0.5f));                 // cheek
     c.roundRect(110, 480, 660, 600, 26, [](float x, float y) {                      // blanket
         Col base = rgb(90, 110, 170);
         float fold = 0.92f + 0.08f * std::sin(x * 0.05f + y * 0.02f);
@@ -399,18 +431,18 @@ Image makeClearSpring() {
             }
         }
     // The circled number.
-    c.ellipse(408, 371, 26, 12, rgb(210, 40, 60));
-    c.ellipse(408, 371, 23.5f, 9.8f, withAlpha(rgb(250, 250, 246), 0.0f));
-    c.ellipse(408, 371, 24, 10, [](float x, float y) {
-        float d = std::hypot((x - 408) / 24, (y - 371) / 10);
-        return d > 0.86f ? rgb(210, 40, 60) : withAlpha(rgb(0, 0, 0), 0.0f);
+    c.ellipse(408, 371, 26, 12, [](float x, float y) {
+        float d = std::hypot((x - 408) / 26, (y - 371) / 12);
+        return d > 0.84f ? rgb(210, 40, 60) : withAlpha(rgb(0, 0, 0), 0.0f);
     });
-    // Cherry trees around the sky, kept clear of the text band (y 190-262).
+    // Cherry trees around the sky, kept clear of the text band (y 200-257).
+    gKeepOut = {{92, 188, 712, 268}};
     cherryTree(c, 91, {-20, 120}, 0.1f, 110, 8, 6, 1.0f);
     cherryTree(c, 92, {820, 40}, 3.0f, 120, 8, 6, 1.0f);
     cherryTree(c, 93, {-20, 600}, -1.0f, 150, 12, 6, 1.1f);
     cherryTree(c, 94, {820, 600}, -2.2f, 150, 12, 6, 1.1f);
-    petals(c, 95, 160, {});
+    gKeepOut.clear();
+    petals(c, 95, 160, {{92, 188, 712, 268}});
     Image img{kScreenW, kScreenH, c.resolve()};
     fitLuminance(img, 96, 196, 700, 262, 0.3, 1.0);
     return img;

@@ -277,9 +277,10 @@ int main(int argc, char** argv) {
     return ok ? 0 : 1;
 }
 
-Mask textMask(const std::string& utf8, int px) {
+Mask textMask(const std::string& utf8, int px, bool display) {
     Mask m;
-    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", px);
+    TTF_Font* font = TTF_OpenFont(display ? "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+                                          : "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", px);
     if (!font) {
         std::fprintf(stderr, "olvend-assetgen: IPA Gothic not found: %s\n", TTF_GetError());
         return m;
