@@ -1,24 +1,46 @@
 // olvend-replay: runs the game's real frame loop from startup on a script of
 // inputs and prints what happened.
 //
-//   olvend-replay [--trace] [--assets DIR] SCRIPT
+//   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--render] [--pacing] SCRIPT
 //
 // SCRIPT is a path or - for standard input (format: platform/script.h).
 // --trace prints one JSON object per line: frame 0 after startup, then one
 // per loop iteration with every GameState field but keyState and the kit
 // calls made in it. The last line says which end test stopped the loop:
 //   {"end":"closed"|"quit"|"escape","frames":N}
+//
+// Frames are drawn nowhere unless asked:
+// --shot N=FILE.png draws offscreen (no display needed) and saves the frame
+//   that loop iteration N (1 = the first) drew; may be given many times.
+//   A relative FILE is relative to where olvend-replay was started.
+// --render draws every frame offscreen without saving any, and prints on
+//   stderr what a frame cost: "render: F frames, mean M ms, p99 P ms".
+// --pacing draws in a real window (needs a display) paced as the game is,
+//   and prints on stderr the frame rate achieved and the spread of frame
+//   times: "pacing: mode=timer|vsync frames=F fps=R p50=A ms p99=B ms worst=C ms".
+// None of them changes what is printed on stdout.
 #include <unistd.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
 #include "platform/null_output.h"
+#include "platform/offscreen.h"
+#include "platform/pacer.h"
+#include "platform/sdl_window.h"
 #include "platform/recorder.h"
 #include "platform/script.h"
 #include "state/state_fields.h"
@@ -29,11 +51,41 @@ struct Options {
     bool trace = false;
     const char* assets = nullptr;
     const char* script = nullptr;
+    std::map<long long, std::vector<std::string>> shots;  // iteration -> files
+    bool render = false;
+    bool pacing = false;
 };
 
 int usage(const char* message) {
-    std::fprintf(stderr, "olvend-replay: %s\nusage: olvend-replay [--trace] [--assets DIR] SCRIPT\n", message);
+    std::fprintf(stderr,
+                 "olvend-replay: %s\nusage: olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] "
+                 "[--render] [--pacing] SCRIPT\n",
+                 message);
     return 2;
+}
+
+// "N=FILE" with N >= 1.
+bool parseShot(const char* text, Options& options, std::string& error) {
+    const char* equals = std::strchr(text, '=');
+    char* end = nullptr;
+    const long long frame = std::strtoll(text, &end, 10);
+    if (equals == nullptr || end != equals || equals == text || frame < 1 || frame == LLONG_MAX ||
+        equals[1] == '\0') {
+        error = std::string("--shot needs N=FILE.png with N >= 1, not \"") + text + "\"";
+        return false;
+    }
+    std::string file = equals + 1;
+    // The assets directory becomes the working directory; shots stay where
+    // the user meant them.
+    if (file[0] != '/') {
+        char* here = getcwd(nullptr, 0);
+        if (here != nullptr) {
+            file = std::string(here) + "/" + file;
+            std::free(here);
+        }
+    }
+    options.shots[frame].push_back(file);
+    return true;
 }
 
 bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -47,6 +99,16 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             options.assets = argv[i];
+        } else if (std::strcmp(arg, "--shot") == 0) {
+            if (++i >= argc) {
+                error = "--shot needs N=FILE.png";
+                return false;
+            }
+            if (!parseShot(argv[i], options, error)) return false;
+        } else if (std::strcmp(arg, "--render") == 0) {
+            options.render = true;
+        } else if (std::strcmp(arg, "--pacing") == 0) {
+            options.pacing = true;
         } else if (arg[0] == '-' && arg[1] != '\0') {
             error = std::string("unknown option ") + arg;
             return false;
@@ -59,6 +121,10 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
     }
     if (options.script == nullptr) {
         error = "no script given";
+        return false;
+    }
+    if (options.pacing && (options.render || !options.shots.empty())) {
+        error = "--pacing draws in a window; it cannot be combined with --shot or --render";
         return false;
     }
     return true;
@@ -77,6 +143,23 @@ void printFrame(long long frame, const platform::Recorder& recorder) {
     line += "]}\n";
     std::fputs(line.c_str(), stdout);
 }
+
+// The script drives the game; the window only shows the frames. Its events
+// are still pumped so that it stays alive and a close request is honoured.
+class ScriptInWindow : public platform::Input {
+public:
+    ScriptInWindow(platform::ScriptInput& script, platform::SdlWindow& window) : script_(script), window_(window) {}
+    bool nextFrameClosed() override {
+        const bool windowClosed = window_.nextFrameClosed();
+        return script_.nextFrameClosed() || windowClosed;
+    }
+    void readKeys(char keys[256]) override { script_.readKeys(keys); }
+    int readPad(int pad) override { return script_.readPad(pad); }
+
+private:
+    platform::ScriptInput& script_;
+    platform::SdlWindow& window_;
+};
 
 const char* endName(LoopEnd end) {
     switch (end) {
@@ -117,24 +200,78 @@ int main(int argc, char** argv) {
     }
 
     platform::ScriptInput input(std::move(script));
-    platform::NullOutput output;
+    platform::NullOutput nullOutput;
+    platform::OffscreenOutput offscreen;
+    platform::SdlWindow window;
+    ScriptInWindow windowInput(input, window);
+    platform::Output* output = &nullOutput;
+    platform::Input* frames = &input;
+    if (options.pacing) {
+        output = &window;
+        frames = &windowInput;
+    } else if (options.render || !options.shots.empty()) {
+        output = &offscreen;
+    }
     platform::Recorder recorder;
-    platform::attach(&input, &output, options.trace ? &recorder : nullptr);
+    platform::attach(frames, output, options.trace ? &recorder : nullptr);
 
+    bool shotsOk = true;
+    std::vector<double> frameCost;
+    platform::SdlClock clock;
+    double frameStart = 0.0;
     LoopHooks hooks;
-    if (options.trace) {
-        hooks.afterStartup = [&] {
+    hooks.afterStartup = [&] {
+        if (options.trace) {
             printFrame(0, recorder);
             recorder.clear();
-        };
-        hooks.afterFrame = [&](long long frame) {
+        }
+        frameStart = clock.nowMs();
+    };
+    hooks.afterFrame = [&](long long frame) {
+        if (options.render) {
+            const double now = clock.nowMs();
+            frameCost.push_back(now - frameStart);
+            frameStart = now;
+        }
+        if (options.trace) {
             printFrame(frame, recorder);
             recorder.clear();
-        };
-    }
+        }
+        const auto shot = options.shots.find(frame);
+        if (shot != options.shots.end()) {
+            for (const std::string& file : shot->second) shotsOk = offscreen.save(file.c_str()) && shotsOk;
+            options.shots.erase(shot);
+        }
+        if (options.render) frameStart = clock.nowMs();  // saving is not drawing
+    };
     const GameRun run = runGame(hooks);
+    std::vector<double> intervals;
+    const char* pacingMode = "timer";
+    if (options.pacing && window.pacer() != nullptr) {
+        intervals = window.pacer()->intervals();
+        if (window.pacer()->mode() == platform::FramePacer::Mode::Vsync) pacingMode = "vsync";
+        if (window.pacer()->mode() == platform::FramePacer::Mode::Probing) pacingMode = "probing";
+    }
     platform::detach();
     if (!run.started) return run.exitCode;
     std::printf("{\"end\":\"%s\",\"frames\":%lld}\n", endName(run.end), run.frames);
-    return 0;
+    std::fflush(stdout);
+    if (options.render) {
+        const platform::PacingFigures cost = platform::pacingFigures(frameCost);
+        const double mean = cost.fps > 0.0 ? 1000.0 / cost.fps : 0.0;
+        std::fprintf(stderr, "render: %zu frames, mean %.3f ms, p99 %.3f ms\n", cost.frames, mean, cost.p99);
+    }
+    if (options.pacing) {
+        const platform::PacingFigures figures = platform::pacingFigures(intervals);
+        std::fprintf(stderr, "pacing: mode=%s frames=%zu fps=%.2f p50=%.2f ms p99=%.2f ms worst=%.2f ms\n",
+                     pacingMode, figures.frames, figures.fps, figures.p50, figures.p99, figures.worst);
+    }
+    for (const auto& missed : options.shots) {
+        for (const std::string& file : missed.second) {
+            std::fprintf(stderr, "olvend-replay: the run ended before frame %lld; \"%s\" not written\n", missed.first,
+                         file.c_str());
+        }
+        shotsOk = false;
+    }
+    return shotsOk ? 0 : 1;
 }
