@@ -369,7 +369,7 @@ Image makeClearSleep() {
     // Window on the left with the moon and curtains.
     c.rect(36, 56, 176, 336, rgb(210, 214, 228));
     c.rect(44, 64, 168, 328, vGrad({{64, rgb(14, 20, 56)}, {328, rgb(48, 60, 120)}}));
-    stars(c, 71, 40, 330, {{0, 0, 44, 600}, {168, 0, 800, 600}});
+    stars(c, 71, 40, 330, {{0, 0, 44, 600}, {168, 0, 800, 600}, {0, 0, 800, 66}});
     moon(c, 120, 120, 20, rgb(255, 248, 222));
     c.rect(44, 194, 168, 198, rgb(210, 214, 228));
     c.rect(104, 64, 108, 328, rgb(210, 214, 228));
@@ -381,13 +381,15 @@ Image makeClearSleep() {
     c.rect(0, 420, W, H, vGrad({{420, rgb(86, 88, 120)}, {600, rgb(60, 62, 90)}}));
     c.roundRect(120, 430, 780, 600, 18, rgb(226, 230, 240));                         // sheet
     c.roundRect(560, 440, 740, 500, 22, rgb(246, 246, 252));                         // pillow
-    c.ellipse(612, 468, 28, 24, rgb(240, 206, 178));                                 // face, turned to us
-    c.ellipse(624, 452, 30, 17, rgb(40, 34, 40));                                    // hair
-    c.ellipse(641, 466, 12, 16, rgb(40, 34, 40));
-    c.ellipse(596, 452, 12, 7, rgb(40, 34, 40));                                     // fringe
-    c.capsule({592, 471}, {603, 473}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));   // closed eyes
-    c.capsule({614, 472}, {625, 470}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));
-    c.ellipse(598, 480, 4, 2, withAlpha(rgb(240, 150, 150), 0.5f));                 // cheek
+    // The sleeper's head on the pillow, drawn a little above the blanket's edge.
+    float hy = -12;
+    c.ellipse(612, 468 + hy, 26, 23, rgb(240, 206, 178));                             // face, turned to us
+    c.ellipse(624, 452 + hy, 30, 16, rgb(40, 34, 40));                                // hair
+    c.ellipse(642, 466 + hy, 11, 15, rgb(40, 34, 40));
+    c.ellipse(598, 452 + hy, 12, 7, rgb(40, 34, 40));                                 // fringe
+    c.capsule({594, 470 + hy}, {604, 472 + hy}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));  // closed eyes
+    c.capsule({615, 471 + hy}, {625, 469 + hy}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));
+    c.ellipse(600, 479 + hy, 4, 2, withAlpha(rgb(240, 150, 150), 0.5f));                // cheek
     c.roundRect(110, 480, 660, 600, 26, [](float x, float y) {                      // blanket
         Col base = rgb(90, 110, 170);
         float fold = 0.92f + 0.08f * std::sin(x * 0.05f + y * 0.02f);
