@@ -168,7 +168,7 @@ void drawBookshelf(Canvas& c) {
     floorShadow(c, x0, x1, dFront - 2, dFront + 1, 3, 0.35f);
     Col wood = rgb(146, 106, 72);
     box(c, x0, x1, dBack, dFront, 0, h, woodGrain(shade(wood, 1.15f), 61), woodGrain(wood, 62));
-    float fy0 = dFront - h, fy1 = dFront;
+    float fy0 = dFront - h;
     // Three compartments with books.
     Rng rng(62);
     const Col spines[] = {rgb(150, 64, 58), rgb(64, 98, 140), rgb(176, 150, 80), rgb(70, 122, 90),
