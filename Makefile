@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake pkg-config \
 	libfontconfig-dev fonts-ipafont-gothic \
 	xvfb xauth xdotool x11-utils
 
-.PHONY: deps build run test clean
+.PHONY: deps build run test assets clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -35,6 +35,13 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Regenerates the default asset pack (committed under assets/) from
+# tools/assetgen, and fails if any text would be hard to read on it.
+assets: build
+	@dpkg-query -W -f='$${db:Status-Status}' lame 2>/dev/null | grep -qx installed || \
+	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends lame)
+	$(BUILD)/tools/assetgen/olvend-assetgen assets --check
 
 clean:
 	rm -rf $(BUILD)
