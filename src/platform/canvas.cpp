@@ -1,12 +1,10 @@
 #include "platform/canvas.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "platform/font_lookup.h"
-#include "platform/image_header.h"
+#include "platform/image_decode.h"
 
 namespace platform {
 namespace {
@@ -14,8 +12,6 @@ namespace {
 // More texts than the game has; only a program that draws ever new strings
 // gets here, and then the cache starts over rather than grow without end.
 constexpr std::size_t kMaxCachedTexts = 1024;
-// A renderer that reports no limit (the software one) still gets one.
-constexpr int kDefaultMaxSide = 16384;
 
 SDL_Color sdlColor(unsigned color) {
     return SDL_Color{static_cast<Uint8>((color >> 16) & 0xff), static_cast<Uint8>((color >> 8) & 0xff),
@@ -42,7 +38,7 @@ void keyBlack(SDL_Surface* surface) {
 void Canvas::start(SDL_Renderer* renderer) {
     renderer_ = renderer;
     SDL_RendererInfo info;
-    maxImageSide_ = kDefaultMaxSide;
+    maxImageSide_ = kMaxImageSide;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
         maxImageSide_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
                                                                           : info.max_texture_height;
@@ -93,20 +89,8 @@ void Canvas::clear() {
 
 int Canvas::loadImage(const char* path) {
     if (renderer_ == nullptr) return -1;
-    // Refuse a file whose header claims a size no texture can hold before
-    // the decoder allocates for it.
-    int width = 0;
-    int height = 0;
-    if (imageSizeFromFile(path, width, height) && (width > maxImageSide_ || height > maxImageSide_)) {
-        std::fprintf(stderr, "olvend: cannot load image \"%s\": it claims %dx%d pixels, more than the %d allowed\n",
-                     path, width, height, maxImageSide_);
-        return -1;
-    }
-    SDL_Surface* loaded = IMG_Load(path);
-    if (loaded == nullptr) {
-        std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, IMG_GetError());
-        return -1;
-    }
+    SDL_Surface* loaded = decodeImage(path, maxImageSide_);
+    if (loaded == nullptr) return -1;
     const bool hasAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
     // A colour key (a palette image's transparent entry) becomes alpha here.
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

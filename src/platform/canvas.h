@@ -80,7 +80,7 @@ private:
     void dropTexts();
 
     SDL_Renderer* renderer_ = nullptr;
-    int maxImageSide_ = 16384;
+    int maxImageSide_ = 0;
     std::vector<Image> images_;
 
     std::string fontFile_;

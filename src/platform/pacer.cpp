@@ -53,9 +53,13 @@ void FramePacer::beforePresent() {
 
 bool FramePacer::afterPresent() {
     const double now = clock_.nowMs();
+    if (haveReturn_ && intervals_.size() < kMaxIntervals) intervals_.push_back(now - lastReturn_);
+    haveReturn_ = true;
+    lastReturn_ = now;
+    // Judged: from the end of the previous frame's pacing to this present's
+    // return, the time vsync made the present wait included.
     const bool measured = havePrevious_;
     const double interval = now - previous_;
-    if (measured && intervals_.size() < kMaxIntervals) intervals_.push_back(interval);
     havePrevious_ = true;
     previous_ = now;
 
@@ -97,6 +101,7 @@ bool FramePacer::afterPresent() {
 
 void FramePacer::resync() {
     havePrevious_ = false;
+    haveReturn_ = false;
     haveDeadline_ = false;
     if (mode_ == Mode::Vsync) {
         measured_ = 0;

@@ -66,8 +66,10 @@ private:
 
     FrameClock& clock_;
     Mode mode_;
+    bool haveReturn_ = false;
+    double lastReturn_ = 0.0;   // when the last present returned
     bool havePrevious_ = false;
-    double previous_ = 0.0;     // when the last present returned
+    double previous_ = 0.0;     // when the last frame's pacing ended
     bool haveDeadline_ = false;
     double deadline_ = 0.0;     // the timer's next slot
     int warmedUp_ = 0;          // warm-up frames seen

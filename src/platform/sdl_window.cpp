@@ -80,7 +80,7 @@ void SdlWindow::shutdown() {
     renderer_ = nullptr;
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    pacer_.reset();
+    // The pacer is kept (with its measurements) until the next init.
     if (subsystems_ != 0) SDL_QuitSubSystem(subsystems_);
     subsystems_ = 0;
     if (started_) SDL_Quit();

@@ -49,6 +49,7 @@ public:
     // Told true when the window goes into the background and the loop is
     // held, false when it comes back.
     void onFocusWait(std::function<void(bool waiting)> observer) { focusObserver_ = std::move(observer); }
+    // The pacer of the last init; still readable after shutdown.
     const FramePacer* pacer() const { return pacer_.get(); }
 
 private:
