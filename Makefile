@@ -13,9 +13,10 @@ PACKAGES := build-essential cmake pkg-config \
 	libgtest-dev libbenchmark-dev \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	libfontconfig-dev fonts-ipafont-gothic \
+	clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils
 
-.PHONY: deps build run test assets clean
+.PHONY: deps build run test test-sanitized fuzz assets clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -33,8 +34,34 @@ build: deps
 run: build
 	cd assets && ../$(BUILD)/src/olvend
 
+# The suite, then the suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then a minute of fuzzing.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-sanitized
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+
+# The random-play test plays a million frames here instead of ten: the
+# sanitizers make each frame many times slower, and ten million are played
+# by the plain build.
+test-sanitized: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLVEND_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+	OLVEND_RANDOM_FRAMES=1000000 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# Fuzzes the frame loop with random input: make fuzz FUZZ_SECONDS=3600.
+# The seeds are the scripted playthroughs; the corpus grows in build-fuzz.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DOLVEND_FUZZ=ON -DOLVEND_SANITIZE=ON -DOLVEND_BUILD_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target olvend-fuzz olvend-fuzz-seed
+	mkdir -p build-fuzz/corpus
+	for s in tests/scripts/*.txt; do \
+	  build-fuzz/tests/fuzz/olvend-fuzz-seed $$s build-fuzz/corpus/seed-$$(basename $$s .txt) || exit 1; done
+	build-fuzz/tests/fuzz/olvend-fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
+	  build-fuzz/corpus
 
 # Regenerates the default asset pack (committed under assets/) from
 # tools/assetgen, and fails if any text would be hard to read on it.
