@@ -65,9 +65,9 @@ std::string unescape(const std::string& json) {
 }
 
 std::set<DrawnText> textsOfPlay(const std::string& scriptText) {
-    static const std::regex background(R"(^\["DrawGraph",0,0,"([^"]+)",[01]\]$)");
-    static const std::regex drawString(R"(^\["DrawString",(\d+),(\d+),"((?:[^"\\]|\\.)*)","#([0-9a-f]{6})"\]$)");
-    static const std::regex drawFormat(R"(^\["DrawFormatString",(\d+),(\d+),"#([0-9a-f]{6})","((?:[^"\\]|\\.)*)"\]$)");
+    static const std::regex background(R"re(^\["DrawGraph",0,0,"([^"]+)",[01]\]$)re");
+    static const std::regex drawString(R"re(^\["DrawString",(\d+),(\d+),"((?:[^"\\]|\\.)*)","#([0-9a-f]{6})"\]$)re");
+    static const std::regex drawFormat(R"re(^\["DrawFormatString",(\d+),(\d+),"#([0-9a-f]{6})","((?:[^"\\]|\\.)*)"\]$)re");
     std::set<DrawnText> found;
     Harness h(scriptText);
     h.finish();
