@@ -16,7 +16,7 @@ PACKAGES := build-essential cmake pkg-config \
 	clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils
 
-.PHONY: deps build run test test-sanitized fuzz assets clean
+.PHONY: deps build run test test-sanitized fuzz assets screenshots clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -69,6 +69,11 @@ assets: build
 	@dpkg-query -W -f='$${db:Status-Status}' lame 2>/dev/null | grep -qx installed || \
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends lame)
 	$(BUILD)/tools/assetgen/olvend-assetgen assets --check
+
+# The README's pictures, drawn by the game itself from a script.
+screenshots: build
+	$(BUILD)/tools/olvend-replay --assets assets --shot 1=$(CURDIR)/docs/title.png \
+	  --shot 182=$(CURDIR)/docs/room.png --shot 268=$(CURDIR)/docs/ending.png docs/screenshots.txt
 
 clean:
 	rm -rf $(BUILD)
