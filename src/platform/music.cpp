@@ -6,6 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include "platform/decoder_messages.h"
 
 namespace platform {
 namespace {
@@ -83,9 +86,12 @@ void Music::play(const char* path, int playType) {
     }
     std::fclose(file);
     if (!ready_) return;
+    DecoderMessages decoder;
     current_ = Mix_LoadMUS(path);
+    const std::string decoderSaid = decoder.finish();
     if (current_ == nullptr) {
-        std::fprintf(stderr, "olvend: cannot play music \"%s\": %s\n", path, Mix_GetError());
+        std::fprintf(stderr, "olvend: cannot play music \"%s\": %s%s\n", path, Mix_GetError(),
+                     DecoderMessages::aside(decoderSaid).c_str());
         return;
     }
     if (Mix_PlayMusic(current_, playType == 3 ? -1 : 0) != 0) {

@@ -53,23 +53,24 @@ void FramePacer::beforePresent() {
 
 bool FramePacer::afterPresent() {
     const double now = clock_.nowMs();
-    if (haveReturn_ && intervals_.size() < kMaxIntervals) intervals_.push_back(now - lastReturn_);
+    // Game frames only: the probe's presents show nothing.
+    if (mode_ != Mode::Probing && haveReturn_ && intervals_.size() < kMaxIntervals) {
+        intervals_.push_back(now - lastReturn_);
+    }
     haveReturn_ = true;
     lastReturn_ = now;
-    // Judged: from the end of the previous frame's pacing to this present's
-    // return, the time vsync made the present wait included.
-    const bool measured = havePrevious_;
-    const double interval = now - previous_;
-    havePrevious_ = true;
-    previous_ = now;
 
     if (mode_ == Mode::Timer) {
         deadline_ += kPeriodMs;
         return false;
     }
 
-    // Probing or on vsync: judge the interval, and never let a present that
-    // returned early run the game fast.
+    // Judged: from the end of the previous frame's pacing to this present's
+    // return, the time vsync made the present wait included.
+    const bool measured = havePrevious_;
+    const double interval = now - previous_;
+    havePrevious_ = true;
+    previous_ = now;
     const bool probing = mode_ == Mode::Probing;
     if (measured) {
         if (probing && warmedUp_ < kWarmupFrames) {
@@ -78,7 +79,9 @@ bool FramePacer::afterPresent() {
             ++measured_;
             if (inBand(interval)) ++goodFrames_;
         }
-        if (interval < kPeriodMs * 0.9) {
+        // On vsync that stopped holding (the window moved to a faster
+        // display), never let the game run fast while it is found out.
+        if (!probing && interval < kPeriodMs * 0.9) {
             waitUntil(now - interval + kPeriodMs);
             previous_ = clock_.nowMs();
         }

@@ -2,11 +2,13 @@
 //
 // Vsync is asked for but not trusted: under Xvfb and the dummy drivers the
 // renderer claims it and does not wait, and a 144 Hz display would run the
-// game 2.4 times too fast. So the first frames measure the interval between
-// presents; if it is not a 60 Hz retrace the pacer turns vsync off and waits
-// itself, on a fixed schedule of 1/60 s slots (the bulk slept, the last
-// moment spun for precision). Every duration in the game is a frame count,
-// so this is what keeps them right.
+// game 2.4 times too fast. So before the game's first frame the window
+// presents a few blank frames and measures the interval between presents
+// (the probe); if it is not a 60 Hz retrace the pacer turns vsync off and
+// waits itself, on a fixed schedule of 1/60 s slots (the bulk slept, the last
+// moment spun for precision). On vsync it keeps checking, and moves to the
+// timer if the retrace stops being 60 Hz. Every duration in the game is a
+// frame count, so this is what keeps them right.
 #pragma once
 
 #include <cstddef>
@@ -57,7 +59,9 @@ public:
     void resync();
 
     Mode mode() const { return mode_; }
-    // Present-to-present intervals in ms, pauses excluded; for measuring.
+    bool probing() const { return mode_ == Mode::Probing; }
+    // Present-to-present intervals in ms of the game's frames (the probe and
+    // pauses excluded); for measuring.
     const std::vector<double>& intervals() const { return intervals_; }
 
 private:

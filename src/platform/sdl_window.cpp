@@ -56,6 +56,15 @@ bool SdlWindow::init() {
     SDL_RendererInfo info;
     const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     pacer_ = std::make_unique<FramePacer>(clock_, vsync);
+    // The probe: blank frames until the pacer knows whether vsync holds.
+    // About half a second at 60 Hz, next to nothing where vsync never waits.
+    for (int frame = 0; pacer_->probing() && frame < 4 * FramePacer::kProbeFrames; ++frame) {
+        SDL_PumpEvents();
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
+    }
     started_ = true;
     closed_ = false;
     focused_ = true;

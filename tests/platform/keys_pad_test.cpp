@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "platform/keys.h"
+#include "platform/pad.h"
+#include "platform/sdl_keys.h"
+
+namespace {
+
+struct KeyCase {
+    SDL_Scancode scancode;
+    int code;
+};
+
+class KeyTable : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyTable, ScancodeGivesTheGamesKeyCode) {
+    EXPECT_EQ(platform::keyCodeOf(GetParam().scancode), GetParam().code)
+        << SDL_GetScancodeName(GetParam().scancode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GameKeys, KeyTable,
+    ::testing::Values(KeyCase{SDL_SCANCODE_ESCAPE, KEY_INPUT_ESCAPE}, KeyCase{SDL_SCANCODE_W, KEY_INPUT_W},
+                      KeyCase{SDL_SCANCODE_RETURN, KEY_INPUT_RETURN}, KeyCase{SDL_SCANCODE_A, KEY_INPUT_A},
+                      KeyCase{SDL_SCANCODE_S, KEY_INPUT_S}, KeyCase{SDL_SCANCODE_D, KEY_INPUT_D},
+                      KeyCase{SDL_SCANCODE_Z, KEY_INPUT_Z}, KeyCase{SDL_SCANCODE_X, KEY_INPUT_X},
+                      KeyCase{SDL_SCANCODE_UP, KEY_INPUT_UP}, KeyCase{SDL_SCANCODE_LEFT, KEY_INPUT_LEFT},
+                      KeyCase{SDL_SCANCODE_RIGHT, KEY_INPUT_RIGHT}, KeyCase{SDL_SCANCODE_DOWN, KEY_INPUT_DOWN}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherKeys, KeyTable,
+    ::testing::Values(KeyCase{SDL_SCANCODE_1, 0x02}, KeyCase{SDL_SCANCODE_0, 0x0b}, KeyCase{SDL_SCANCODE_Q, 0x10},
+                      KeyCase{SDL_SCANCODE_P, 0x19}, KeyCase{SDL_SCANCODE_L, 0x26}, KeyCase{SDL_SCANCODE_M, 0x32},
+                      KeyCase{SDL_SCANCODE_SPACE, 0x39}, KeyCase{SDL_SCANCODE_LSHIFT, 0x2a},
+                      KeyCase{SDL_SCANCODE_RSHIFT, 0x36}, KeyCase{SDL_SCANCODE_LCTRL, 0x1d},
+                      KeyCase{SDL_SCANCODE_RCTRL, 0x9d}, KeyCase{SDL_SCANCODE_LALT, 0x38},
+                      KeyCase{SDL_SCANCODE_RALT, 0xb8}, KeyCase{SDL_SCANCODE_F1, 0x3b},
+                      KeyCase{SDL_SCANCODE_F10, 0x44}, KeyCase{SDL_SCANCODE_F11, 0x57},
+                      KeyCase{SDL_SCANCODE_F12, 0x58}, KeyCase{SDL_SCANCODE_KP_ENTER, 0x9c},
+                      KeyCase{SDL_SCANCODE_KP_DIVIDE, 0xb5}, KeyCase{SDL_SCANCODE_KP_0, 0x52},
+                      KeyCase{SDL_SCANCODE_HOME, 0xc7}, KeyCase{SDL_SCANCODE_PAGEDOWN, 0xd1},
+                      KeyCase{SDL_SCANCODE_DELETE, 0xd3}, KeyCase{SDL_SCANCODE_BACKSPACE, 0x0e},
+                      KeyCase{SDL_SCANCODE_TAB, 0x0f}, KeyCase{SDL_SCANCODE_GRAVE, 0x29},
+                      KeyCase{SDL_SCANCODE_INTERNATIONAL1, 0x73}, KeyCase{SDL_SCANCODE_INTERNATIONAL2, 0x70},
+                      KeyCase{SDL_SCANCODE_INTERNATIONAL3, 0x7d}, KeyCase{SDL_SCANCODE_INTERNATIONAL4, 0x79},
+                      KeyCase{SDL_SCANCODE_INTERNATIONAL5, 0x7b}, KeyCase{SDL_SCANCODE_UNKNOWN, 0}));
+
+TEST(KeyTableWhole, EveryKeyOfA106AndUsKeyboardHasACodeAndNoTwoShareOneByMistake) {
+    std::vector<SDL_Scancode> keyboard;
+    for (int s = SDL_SCANCODE_A; s <= SDL_SCANCODE_KP_PERIOD; ++s) keyboard.push_back(static_cast<SDL_Scancode>(s));
+    for (int s = SDL_SCANCODE_INTERNATIONAL1; s <= SDL_SCANCODE_INTERNATIONAL5; ++s) {
+        keyboard.push_back(static_cast<SDL_Scancode>(s));
+    }
+    for (int s = SDL_SCANCODE_LCTRL; s <= SDL_SCANCODE_RGUI; ++s) keyboard.push_back(static_cast<SDL_Scancode>(s));
+    keyboard.push_back(SDL_SCANCODE_APPLICATION);
+    keyboard.push_back(SDL_SCANCODE_NONUSBACKSLASH);
+    for (SDL_Scancode s : keyboard) EXPECT_NE(platform::keyCodeOf(s), 0) << SDL_GetScancodeName(s);
+
+    // Keys that sit in one place on different layouts share a code on purpose.
+    const std::set<int> shared = {0x2b, 0x70, 0xa0, 0xb7};
+    std::map<int, int> users;
+    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
+        const int code = platform::keyCodeOf(static_cast<SDL_Scancode>(s));
+        EXPECT_GE(code, 0);
+        EXPECT_LT(code, 256);
+        if (code != 0) ++users[code];
+    }
+    for (const auto& [code, count] : users) {
+        if (shared.count(code) == 0) {
+            EXPECT_EQ(count, 1) << "code 0x" << std::hex << code;
+        }
+    }
+}
+
+TEST(KeySnapshot, MarksTheKeysDownAndClearsTheRest) {
+    std::vector<Uint8> state(SDL_NUM_SCANCODES, 0);
+    state[SDL_SCANCODE_DOWN] = 1;
+    state[SDL_SCANCODE_X] = 1;
+    state[SDL_SCANCODE_LANG9] = 1;  // no code: ignored
+    char keys[256];
+    std::memset(keys, 0x5a, sizeof keys);
+    platform::keySnapshot(state.data(), static_cast<int>(state.size()), keys);
+    for (int code = 0; code < 256; ++code) {
+        const bool down = code == KEY_INPUT_DOWN || code == KEY_INPUT_X;
+        EXPECT_EQ(keys[code], down ? 1 : 0) << "code " << code;
+    }
+    // A short state array (an older SDL) is read only as far as it goes.
+    platform::keySnapshot(state.data(), SDL_SCANCODE_X, keys);
+    EXPECT_EQ(keys[KEY_INPUT_X], 0);
+    platform::keySnapshot(nullptr, 0, keys);
+    EXPECT_EQ(keys[KEY_INPUT_DOWN], 0);
+}
+
+struct PadCase {
+    const char* what;
+    platform::PadReading reading;
+    int bits;
+};
+
+platform::PadReading stick(int x, int y) {
+    platform::PadReading r;
+    r.axisX = x;
+    r.axisY = y;
+    return r;
+}
+
+platform::PadReading buttons(bool up, bool down, bool left, bool right, bool a, bool b) {
+    platform::PadReading r;
+    r.up = up;
+    r.down = down;
+    r.left = left;
+    r.right = right;
+    r.a = a;
+    r.b = b;
+    return r;
+}
+
+class PadBits : public ::testing::TestWithParam<PadCase> {};
+
+TEST_P(PadBits, ReadingGivesTheGamesBits) { EXPECT_EQ(platform::padBits(GetParam().reading), GetParam().bits) << GetParam().what; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PadBits,
+    ::testing::Values(PadCase{"rest", stick(0, 0), 0},
+                      PadCase{"inside the dead zone", stick(platform::kStickDeadZone, -platform::kStickDeadZone), 0},
+                      PadCase{"stick down", stick(0, 32767), PAD_INPUT_DOWN},
+                      PadCase{"stick up", stick(0, -32768), PAD_INPUT_UP},
+                      PadCase{"stick left", stick(-20000, 0), PAD_INPUT_LEFT},
+                      PadCase{"stick right", stick(platform::kStickDeadZone + 1, 0), PAD_INPUT_RIGHT},
+                      PadCase{"stick down-left", stick(-30000, 30000), PAD_INPUT_DOWN | PAD_INPUT_LEFT},
+                      PadCase{"d-pad down", buttons(false, true, false, false, false, false), 0x01},
+                      PadCase{"d-pad left", buttons(false, false, true, false, false, false), 0x02},
+                      PadCase{"d-pad right", buttons(false, false, false, true, false, false), 0x04},
+                      PadCase{"d-pad up", buttons(true, false, false, false, false, false), 0x08},
+                      PadCase{"A", buttons(false, false, false, false, true, false), 0x20},
+                      PadCase{"B", buttons(false, false, false, false, false, true), 0x40},
+                      PadCase{"all", buttons(true, true, true, true, true, true), 0x6f}));
+
+// A pad plugged in, pressed and pulled out, through SDL's virtual joystick.
+class VirtualPad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) GTEST_SKIP() << SDL_GetError();
+        pad.open();
+        drain();
+    }
+    void TearDown() override {
+        pad.close();
+        if (joystick != nullptr) SDL_JoystickClose(joystick);
+        if (index >= 0) SDL_JoystickDetachVirtual(index);
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    }
+    void drain() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) pad.handle(event);
+    }
+    void plugIn() {
+        SDL_VirtualJoystickDesc desc;
+        SDL_zero(desc);
+        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+        desc.button_mask = (1u << SDL_CONTROLLER_BUTTON_MAX) - 1;
+        desc.axis_mask = (1u << SDL_CONTROLLER_AXIS_MAX) - 1;
+        desc.name = "olvend test pad";
+        index = SDL_JoystickAttachVirtualEx(&desc);
+        ASSERT_GE(index, 0) << SDL_GetError();
+        joystick = SDL_JoystickOpen(index);
+        ASSERT_NE(joystick, nullptr) << SDL_GetError();
+        drain();
+    }
+    void set(SDL_GameControllerButton button, bool down) {
+        SDL_JoystickSetVirtualButton(joystick, button, down ? 1 : 0);
+        drain();
+    }
+    void axis(SDL_GameControllerAxis which, Sint16 value) {
+        SDL_JoystickSetVirtualAxis(joystick, which, value);
+        drain();
+    }
+
+    platform::Pad pad;
+    int index = -1;
+    SDL_Joystick* joystick = nullptr;
+};
+
+TEST_F(VirtualPad, NoPadGivesZeroAPluggedInPadIsReadAndUnpluggingGoesBackToZero) {
+    EXPECT_FALSE(pad.connected());
+    EXPECT_EQ(pad.bits(), 0);
+    plugIn();
+    ASSERT_TRUE(pad.connected()) << "a pad plugged in during play is picked up";
+    EXPECT_EQ(pad.bits(), 0);
+    set(SDL_CONTROLLER_BUTTON_A, true);
+    EXPECT_EQ(pad.bits(), PAD_INPUT_2);
+    set(SDL_CONTROLLER_BUTTON_B, true);
+    EXPECT_EQ(pad.bits(), PAD_INPUT_2 | PAD_INPUT_3);
+    set(SDL_CONTROLLER_BUTTON_A, false);
+    set(SDL_CONTROLLER_BUTTON_B, false);
+    set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    EXPECT_EQ(pad.bits(), PAD_INPUT_LEFT);
+    set(SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(pad.bits(), PAD_INPUT_DOWN);
+    axis(SDL_CONTROLLER_AXIS_LEFTY, 3000);
+    EXPECT_EQ(pad.bits(), 0);
+
+    SDL_JoystickClose(joystick);
+    joystick = nullptr;
+    ASSERT_EQ(SDL_JoystickDetachVirtual(index), 0);
+    index = -1;
+    drain();
+    EXPECT_FALSE(pad.connected());
+    EXPECT_EQ(pad.bits(), 0);
+}
+
+}  // namespace
