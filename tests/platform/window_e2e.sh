@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The real game binary in a real X server (Xvfb), driven by real key events
+# (xdotool). The game runs with OLVEND_TRACE=1, which makes it print its kit
+# calls frame by frame on stdout, so every check waits for what the game
+# actually drew, with bounded polls.
+#
+#   window_e2e.sh PATH/TO/olvend
+set -euo pipefail
+
+olvend=$(realpath "$1")
+for tool in xvfb-run xdotool xwininfo; do
+    command -v "$tool" >/dev/null || { echo "window_e2e: $tool is not installed" >&2; exit 1; }
+done
+if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
+    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$olvend"
+fi
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "window_e2e: FAILED: $*" >&2
+    for f in out err; do
+        [ -f "$work/$f" ] && { echo "--- game $f (last lines):" >&2; tail -c 3000 "$work/$f" | cut -c1-400 >&2; }
+    done
+    exit 1
+}
+
+# Polls (at most ~20 s) until the command succeeds.
+poll() {
+    local what=$1; shift
+    for _ in $(seq 400); do
+        if "$@" >/dev/null 2>&1; then return 0; fi
+        sleep 0.05
+    done
+    fail "timed out waiting for: $what"
+}
+has_line() { grep -qF -- "$1" "$work/out"; }
+game_ended() { ! kill -0 "$pid" 2>/dev/null; }
+focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+frame_count() { grep -c '^{"frame":' "$work/out" || true; }
+more_frames_than() { [ "$(frame_count)" -gt "$1" ]; }
+lines_count_is() { [ "$(grep -cF -- "$1" "$work/out" || true)" = "$2" ]; }
+
+# Starts the game in an empty directory with no assets; sets pid and wid.
+start_game() {
+    rm -rf "$work/run" "$work/out" "$work/err"
+    mkdir -p "$work/run"
+    (cd "$work/run" && exec env OLVEND_TRACE=1 "$olvend" >"$work/out" 2>"$work/err") &
+    pid=$!
+    poll "the game window" xdotool search --name '^Olvend$'
+    wid=$(xdotool search --name '^Olvend$' | head -1)
+    poll "the first frame" has_line '{"frame":1,'
+    xdotool windowfocus "$wid"
+    poll "keyboard focus on the game" focused_on "$wid"
+}
+
+# Waits for the game to end; sets status.
+wait_game() {
+    poll "the game to end" game_ended
+    set +e
+    wait "$pid"
+    status=$?
+    set -e
+    pid=
+}
+
+# Frame lines after the last line matching $1.
+frames_after() {
+    awk -v mark="$1" 'index($0, mark) { n = 0; next } /^\{"frame":/ { n++ } END { print n + 0 }' "$work/out"
+}
+
+echo "window_e2e: window, caption, title menu, Escape"
+start_game
+geometry=$(xwininfo -id "$wid")
+grep -q 'Width: 800$' <<<"$geometry" || fail "window is not 800 wide: $geometry"
+grep -q 'Height: 600$' <<<"$geometry" || fail "window is not 600 high: $geometry"
+[ "$(xdotool getwindowname "$wid")" = "Olvend" ] || fail "caption is not Olvend"
+
+xdotool key Down
+poll "Down to select 操作方法" has_line '["DrawString",320,480,"操作方法","#ffffff"]'
+xdotool key Return
+poll "Return to open how-to-play" has_line '["DrawFormatString",50,100,"#ffffff","十字ボタンで移動だよ！"]'
+xdotool key Escape
+wait_game
+[ "$status" = 0 ] || fail "Escape ended with status $status"
+[ "$(tail -1 "$work/out")" = '{"shutdown":[["DxLib_End"]]}' ] || fail "DxLib_End did not run last"
+[ -z "$(ls -A "$work/run")" ] || fail "the game wrote files: $(ls -A "$work/run")"
+grep -q 'ALSA lib' "$work/err" && fail "ALSA's own messages reached stderr"
+[ "$(grep -c 'audio' "$work/err" || true)" -le 1 ] || fail "more than one line about audio"
+
+echo "window_e2e: focus holds the loop; SIGTERM in the background ends it"
+start_game
+root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+xdotool windowfocus "$root"
+poll "the loop to hold in the background" has_line '{"focus":"lost"}'
+xdotool windowfocus "$wid"
+poll "the loop to resume" has_line '{"focus":"back"}'
+lost_to_back=$(awk '/"focus":"lost"/ { on = 1; next } /"focus":"back"/ { on = 0 } on && /^\{"frame":/ { n++ } END { print n + 0 }' "$work/out")
+[ "$lost_to_back" = 0 ] || fail "$lost_to_back frames passed in the background"
+poll "frames after focus came back" more_frames_than "$(($(frame_count) + 2))"
+xdotool windowfocus "$root"
+poll "the loop to hold again" lines_count_is '{"focus":"lost"}' 2
+kill -TERM "$pid"
+wait_game
+[ "$status" = 0 ] || fail "SIGTERM ended with status $status"
+[ "$(tail -1 "$work/out")" = '{"shutdown":[["DxLib_End"]]}' ] || fail "DxLib_End did not run after SIGTERM"
+[ "$(frames_after '"focus":"lost"')" = 0 ] || fail "a frame passed between losing focus and SIGTERM"
+
+echo "window_e2e: SIGTERM while playing"
+start_game
+kill -TERM "$pid"
+wait_game
+[ "$status" = 0 ] || fail "SIGTERM ended with status $status"
+[ "$(tail -1 "$work/out")" = '{"shutdown":[["DxLib_End"]]}' ] || fail "DxLib_End did not run after SIGTERM"
+
+echo "window_e2e: no display"
+mkdir -p "$work/nodisplay"
+set +e
+(cd "$work/nodisplay" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$olvend" >"$work/out" 2>"$work/err")
+status=$?
+set -e
+[ "$status" = 1 ] || fail "no display ended with status $status, not 1"
+[ "$(wc -l <"$work/err")" = 1 ] || fail "no display should be one line on stderr"
+grep -q 'no display' "$work/err" || fail "the reason is not given"
+[ -z "$(ls -A "$work/nodisplay")" ] || fail "the game wrote files"
+
+echo "window_e2e: passed"
