@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <SDL.h>
 
 #include <cstring>
@@ -17,6 +19,8 @@ struct KeyCase {
     SDL_Scancode scancode;
     int code;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << SDL_GetScancodeName(c.scancode) << "->" << c.code; }
 
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
@@ -121,6 +125,8 @@ platform::PadReading buttons(bool up, bool down, bool left, bool right, bool a, 
     r.b = b;
     return r;
 }
+
+void PrintTo(const PadCase& c, std::ostream* os) { *os << c.what; }
 
 class PadBits : public ::testing::TestWithParam<PadCase> {};
 

@@ -4,6 +4,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdlib>
 #include <string>
 
@@ -126,6 +128,8 @@ struct KeyCase {
     unsigned expectedAtBlack;  // where the image is black
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << "flag " << c.transFlag; }
+
 class ColourKey : public Offscreen, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ColourKey, BlackOfAnImageWithoutAlphaIsTransparentOnlyWithFlagOne) {
@@ -166,6 +170,8 @@ struct MirrorCase {
     bool turned;
     int redColumn;  // where the image's column 0 lands
 };
+
+void PrintTo(const MirrorCase& c, std::ostream* os) { *os << (c.turned ? "DrawTurnGraph" : "DrawGraph"); }
 
 class Mirror : public Offscreen, public ::testing::WithParamInterface<MirrorCase> {};
 
@@ -209,6 +215,8 @@ struct BadFile {
     std::vector<unsigned char> bytes;  // empty: no file at all
     const char* saying;                // part of the message
 };
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 
 class BadImage : public Offscreen, public ::testing::WithParamInterface<BadFile> {};
 

@@ -2,6 +2,8 @@
 // count frames and simulated milliseconds, never the wall clock.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -96,6 +98,8 @@ struct DisplayCase {
     bool vsyncAsked;
     FramePacer::Mode mode;
 };
+
+void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.what; }
 
 class Displays : public ::testing::TestWithParam<DisplayCase> {};
 

@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <string>
 
@@ -121,6 +123,8 @@ struct BadUse {
     int status;
     const char* saying;
 };
+
+void PrintTo(const BadUse& c, std::ostream* os) { *os << c.args; }
 
 class ReplayShotUse : public ::testing::TestWithParam<BadUse> {};
 
