@@ -92,6 +92,9 @@ bool FramePacer::afterPresent() {
     const bool vsyncHolds = goodFrames_ >= window * 4 / 5;
     measured_ = 0;
     goodFrames_ = 0;
+    // The game's first frame comes after its assets are loaded: not an
+    // interval to measure.
+    if (probing) haveReturn_ = false;
     if (vsyncHolds) {
         mode_ = Mode::Vsync;
         return false;

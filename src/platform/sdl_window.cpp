@@ -55,6 +55,7 @@ bool SdlWindow::init() {
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
     SDL_RendererInfo info;
     const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    rendererName_ = info.name != nullptr ? info.name : "";
     pacer_ = std::make_unique<FramePacer>(clock_, vsync);
     // The probe: blank frames until the pacer knows whether vsync holds.
     // About half a second at 60 Hz, next to nothing where vsync never waits.

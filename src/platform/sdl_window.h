@@ -51,6 +51,8 @@ public:
     void onFocusWait(std::function<void(bool waiting)> observer) { focusObserver_ = std::move(observer); }
     // The pacer of the last init; still readable after shutdown.
     const FramePacer* pacer() const { return pacer_.get(); }
+    // The SDL render driver in use ("opengl", "software"...), for measuring.
+    const std::string& rendererName() const { return rendererName_; }
 
 private:
     void handle(const SDL_Event& event);
@@ -58,6 +60,7 @@ private:
     int width_ = 800;
     int height_ = 600;
     std::string caption_ = "Olvend";
+    std::string rendererName_;
     bool started_ = false;
     Uint32 subsystems_ = 0;
     SDL_Window* window_ = nullptr;

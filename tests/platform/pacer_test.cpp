@@ -111,9 +111,7 @@ TEST_P(Displays, SixtyFramesASecondWhateverTheDisplayDoes) {
     EXPECT_EQ(sim.vsyncOn(), c.mode == FramePacer::Mode::Vsync) << c.what;
     EXPECT_LE(sim.vsyncTurnedOff(), 1) << c.what;
     EXPECT_LE(sim.probeFrames(), FramePacer::kWarmupFrames + FramePacer::kProbeFrames + 1) << c.what;
-    // Game frames only (the first may be measured from the probe's last).
-    EXPECT_GE(sim.pacer().intervals().size(), 599u) << c.what;
-    EXPECT_LE(sim.pacer().intervals().size(), 600u) << c.what;
+    EXPECT_EQ(sim.pacer().intervals().size(), 599u) << "game frames only: " << c.what;
     const platform::PacingFigures settled = sim.last(300);
     EXPECT_NEAR(settled.fps, 60.0, 0.05) << c.what;
     EXPECT_NEAR(settled.p50, 1000.0 / 60.0, 0.1) << c.what;

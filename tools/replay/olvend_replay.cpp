@@ -17,7 +17,8 @@
 //   stderr what a frame cost: "render: F frames, mean M ms, p99 P ms".
 // --pacing draws in a real window (needs a display) paced as the game is,
 //   and prints on stderr the frame rate achieved and the spread of frame
-//   times: "pacing: mode=timer|vsync frames=F fps=R p50=A ms p99=B ms worst=C ms".
+//   times: "pacing: mode=timer|vsync renderer=NAME frames=F fps=R p50=A ms
+//   p99=B ms worst=C ms". Under Xvfb: xvfb-run -a olvend-replay --pacing SCRIPT
 // None of them changes what is printed on stdout.
 #include <unistd.h>
 
@@ -263,8 +264,9 @@ int main(int argc, char** argv) {
     }
     if (options.pacing) {
         const platform::PacingFigures figures = platform::pacingFigures(intervals);
-        std::fprintf(stderr, "pacing: mode=%s frames=%zu fps=%.2f p50=%.2f ms p99=%.2f ms worst=%.2f ms\n",
-                     pacingMode, figures.frames, figures.fps, figures.p50, figures.p99, figures.worst);
+        std::fprintf(stderr, "pacing: mode=%s renderer=%s frames=%zu fps=%.2f p50=%.2f ms p99=%.2f ms worst=%.2f ms\n",
+                     pacingMode, window.rendererName().c_str(), figures.frames, figures.fps, figures.p50, figures.p99,
+                     figures.worst);
     }
     for (const auto& missed : options.shots) {
         for (const std::string& file : missed.second) {
