@@ -35,7 +35,7 @@ void keyBlack(SDL_Surface* surface) {
 
 }  // namespace
 
-void Canvas::start(SDL_Renderer* renderer) {
+void Canvas::start(SDL_Renderer* renderer, const std::string& fontFile) {
     renderer_ = renderer;
     SDL_RendererInfo info;
     maxImageSide_ = kMaxImageSide;
@@ -49,7 +49,12 @@ void Canvas::start(SDL_Renderer* renderer) {
         return;
     }
     ttfStarted_ = true;
-    const FontChoice choice = findGameFont();
+    FontChoice choice;
+    if (fontFile.empty()) {
+        choice = findGameFont();
+    } else {
+        choice.file = fontFile;
+    }
     fontFile_ = choice.file;
     if (fontFile_.empty()) {
         std::fprintf(stderr, "olvend: no fixed-pitch Japanese font found (%s; %s missing); texts will not be drawn\n",

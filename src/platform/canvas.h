@@ -23,9 +23,10 @@ public:
     Canvas& operator=(const Canvas&) = delete;
     ~Canvas() { stop(); }
 
-    // Starts drawing on `renderer` (kept, not owned) and looks up the font.
-    // A missing font is reported once on stderr; text then draws nothing.
-    void start(SDL_Renderer* renderer);
+    // Starts drawing on `renderer` (kept, not owned) and looks up the font,
+    // or takes `fontFile` when one is given. A missing font is reported once
+    // on stderr; text then draws nothing.
+    void start(SDL_Renderer* renderer, const std::string& fontFile = "");
     // Frees every texture and the font. The renderer is the face's to free.
     void stop();
 

@@ -26,7 +26,7 @@ bool OffscreenOutput::init() {
         surface_ = nullptr;
         return false;
     }
-    canvas_.start(renderer_);
+    canvas_.start(renderer_, fontFile_);
     return true;
 }
 

@@ -35,6 +35,10 @@ public:
     void playMusic(const char*, int) override {}
     void stopMusic() override {}
 
+    // Draws text in this font file rather than the one fontconfig finds;
+    // takes effect at init.
+    void useFontFile(std::string file) { fontFile_ = std::move(file); }
+
     // What has been drawn so far, as 0xRRGGBB; 0 outside the surface.
     unsigned pixel(int x, int y);
     // Saves what has been drawn as a PNG. False, with a line on stderr, on failure.
@@ -50,6 +54,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Canvas canvas_;
+    std::string fontFile_;
 };
 
 }  // namespace platform

@@ -398,3 +398,38 @@ TEST(OffscreenFrame, ClearFillsBlackAndSaveWritesAnImageOfTheSurface) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OffscreenNoFont, OneLineThenTextDrawsNothingAndImagesStillDo) {
+    struct Case {
+        const char* what;
+        std::string file;
+    };
+    const std::string notAFont = testfiles::scratchPath("not-a-font.ttf");
+    testfiles::writeText(notAFont, "this is no font");
+    for (const Case& c : {Case{"missing", testfiles::scratchPath("no-such-font.ttf")}, Case{"broken", notAFont}}) {
+        platform::OffscreenOutput out;
+        out.useFontFile(c.file);
+        platform::attach(nullptr, &out);
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(DxLib_Init(), 0) << c.what;
+        SetFontSize(28);
+        ChangeFontType(2);
+        DrawString(10, 10, "プレイ", GetColor(255, 255, 255));
+        DrawFormatString(10, 50, GetColor(255, 255, 255), "%s", "操作方法");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+        EXPECT_NE(said.find(c.file), std::string::npos) << said;
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 200; ++x) ASSERT_EQ(out.pixel(x, y), 0u) << c.what << " drew text at " << x << "," << y;
+        }
+        const std::string image = makeImage("after-font.png", Kind::PngOpaque, 4, 4, [](int, int) { return kRed; });
+        DrawGraph(0, 0, LoadGraph(image.c_str()), 0);
+        EXPECT_EQ(out.pixel(1, 1), kRed) << c.what;
+        DxLib_End();
+        platform::detach();
+    }
+}
+
+}  // namespace
