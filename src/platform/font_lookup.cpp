@@ -51,6 +51,9 @@ FontChoice findGameFont() {
             }
             FcPatternDestroy(pattern);
         }
+        // Only the path is kept: let fontconfig free its configuration now
+        // rather than hold it (unreleased) for the whole run.
+        FcFini();
     } else {
         choice.problem = "fontconfig could not start";
     }
