@@ -6,6 +6,7 @@
 #include "screens/screens.h"
 #include "state/assets.h"
 #include "state/game_state.h"
+#include "story/story.h"
 
 bool startGame() {
     // Before the kit starts, so that its window is made with these settings.
@@ -25,6 +26,8 @@ bool startGame() {
     game.quitRequested = 0;
     SetFontSize(28);
     ChangeFontType(2);
+    prepareScreenTexts();
+    prepareStoryTexts();
     PlayMusic(kTitleMusic, DX_PLAYTYPE_LOOP);
     game.screen = Title;
     return true;

@@ -34,6 +34,11 @@ constexpr FinalScreen kFinalScreens[] = {
     {Title3, TitleImage3, &Assets::colorWhite},
 };
 
+constexpr const char* kThanks = "Thank you for playing!";
+constexpr const char* kExitLine = "ゲーム終了";
+constexpr const char* kPauseHeading = "ポーズ";
+constexpr const char* kPauseNote = "セーブ機能はないです...";
+
 void drawTitle() {
     DrawGraph(0, 0, assets.images[TitleImage1], 0);
     drawMenu(kTitleMenu);
@@ -41,8 +46,8 @@ void drawTitle() {
 
 void drawFinalScreen(const FinalScreen& final) {
     DrawGraph(0, 0, assets.images[final.image], 1);
-    DrawString(350, 480, "Thank you for playing!", assets.colorRed);
-    DrawString(350, 510, "ゲーム終了", assets.*final.exitColor);  // never drawn as a selected entry
+    DrawString(350, 480, kThanks, assets.colorRed);
+    DrawString(350, 510, kExitLine, assets.*final.exitColor);  // never drawn as a selected entry
 }
 
 void drawHowToPlay() {
@@ -55,12 +60,23 @@ void drawHowToPlay() {
 void drawPause() {
     // The room shows behind the menu; its messages do not.
     drawRoom();
-    DrawString(300, 180, "ポーズ", assets.colorWhite);
+    DrawString(300, 180, kPauseHeading, assets.colorWhite);
     drawMenu(kPauseMenu);
-    DrawString(330, 330, "セーブ機能はないです...", assets.colorWhite);
+    DrawString(330, 330, kPauseNote, assets.colorWhite);
 }
 
 }  // namespace
+
+void prepareScreenTexts() {
+    prepareMenuTexts(kTitleMenu);
+    prepareMenuTexts(kPauseMenu);
+    prepareEndingTexts();
+    for (const TextLine& line : kHowToPlayLines) platform::prepareText(line.text, assets.colorWhite);
+    platform::prepareText(kThanks, assets.colorRed);
+    for (const FinalScreen& final : kFinalScreens) platform::prepareText(kExitLine, assets.*final.exitColor);
+    platform::prepareText(kPauseHeading, assets.colorWhite);
+    platform::prepareText(kPauseNote, assets.colorWhite);
+}
 
 void drawScreen() {
     ClearDrawScreen();

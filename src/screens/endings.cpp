@@ -53,6 +53,14 @@ void updateEnding(const Ending& ending) {
     }
 }
 
+void prepareEndingTexts() {
+    for (const Ending& ending : kEndings) {
+        for (int page = 0; page < ending.pageCount; ++page) {
+            platform::prepareText(ending.pages[page].text, assets.*ending.color);
+        }
+    }
+}
+
 void drawEnding(const Ending& ending) {
     DrawGraph(0, 0, assets.images[ending.image], 0);
     const std::int32_t page = game.*ending.page;

@@ -33,3 +33,6 @@ void updateEnding(const Ending& ending);
 // The sequence's picture, then the current page's line (a page with no line
 // draws the picture alone).
 void drawEnding(const Ending& ending);
+
+// Rasterises every page line of every ending ahead of play.
+void prepareEndingTexts();

@@ -60,6 +60,13 @@ void confirmMenuEntry(const Menu& menu) {
     if (cursor >= 0 && cursor < menu.count) menu.entries[cursor].onConfirm();
 }
 
+void prepareMenuTexts(const Menu& menu) {
+    for (int i = 0; i < menu.count; ++i) {
+        platform::prepareText(menu.entries[i].text, assets.colorWhite);
+        platform::prepareText(menu.entries[i].text, assets.colorBlack);
+    }
+}
+
 void drawMenu(const Menu& menu) {
     for (int i = 0; i < menu.count; ++i) {
         const bool selected = game.*menu.cursor == i;

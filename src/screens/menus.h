@@ -32,3 +32,6 @@ void confirmMenuEntry(const Menu& menu);
 // Entries in index order: the selected one in white at selectedX, the others
 // in black 30 pixels to the right.
 void drawMenu(const Menu& menu);
+
+// Rasterises every entry in both of its colours ahead of play.
+void prepareMenuTexts(const Menu& menu);

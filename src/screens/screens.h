@@ -13,3 +13,8 @@ void updateScreen();
 // state changes: the room's drawing steps the walk cycle and moves the
 // prompt cursors.
 void drawScreen();
+
+// Called by: startGame, once the text style is set. Rasterises every fixed
+// text the screens draw, in each colour it is drawn in, so that no frame
+// renders text.
+void prepareScreenTexts();

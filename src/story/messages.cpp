@@ -1,3 +1,5 @@
+#include <initializer_list>
+
 #include "platform/kit.h"
 #include "room/room.h"
 #include "state/assets.h"
@@ -43,6 +45,8 @@ const Line& chooseLine(const SpotLines& lines) {
     return allSpotsSeen() ? lines.allSeen : lines.early;
 }
 
+constexpr const char* kMonologue = "僕は北見　歩。\n半年後に受験を控えた受験生なんだけど...";
+
 bool monologueShown() {
     return game.playerX == (800 - game.playerWidth) / 2 && game.playerY == 320 && game.inDialogue == 1;
 }
@@ -54,7 +58,7 @@ void drawRoomMessages() {
     // the room under its text (stepping the walk cycle again).
     if (monologueShown()) {
         drawRoom();
-        DrawString(100, 480, "僕は北見　歩。\n半年後に受験を控えた受験生なんだけど...", assets.colorWhite);
+        DrawString(100, 480, kMonologue, assets.colorWhite);
     }
     for (const SpotLines& lines : kSpotLines) {
         if (game.inDialogue != 1 || !inSpotZone(lines.spot)) continue;
@@ -63,4 +67,14 @@ void drawRoomMessages() {
         DrawString(line.x, 480, line.text, assets.colorWhite);
         if (line.prompt != nullptr) drawPrompt(*line.prompt);
     }
+}
+
+void prepareStoryTexts() {
+    platform::prepareText(kMonologue, assets.colorWhite);
+    for (const SpotLines& lines : kSpotLines) {
+        for (const Line* line : {&lines.early, &lines.allSeen, &lines.ready}) {
+            platform::prepareText(line->text, assets.colorWhite);
+        }
+    }
+    for (const Prompt* prompt : {&kSleepPrompt, &kStudyPrompt, &kQuitPrompt}) preparePromptTexts(*prompt);
 }

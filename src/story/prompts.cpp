@@ -21,6 +21,13 @@ const Prompt kSleepPrompt = {Spot::Bed, &GameState::sleepChoice, {"はい", "い
 const Prompt kStudyPrompt = {Spot::Desk, &GameState::studyChoice, {"する", "したくない"}, 600, studyPromptReady, Clear2};
 const Prompt kQuitPrompt = {Spot::Door, &GameState::quitChoice, {"やめる", "やめない"}, 550, allSpotsSeen, Clear3};
 
+void preparePromptTexts(const Prompt& prompt) {
+    for (const char* item : prompt.items) {
+        platform::prepareText(item, assets.colorWhite);
+        platform::prepareText(item, assets.colorGray);
+    }
+}
+
 void drawPrompt(const Prompt& prompt) {
     std::int32_t& cursor = game.*prompt.cursor;
     for (int item = 0; item < 2; ++item) {

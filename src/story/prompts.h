@@ -23,3 +23,6 @@ extern const Prompt kQuitPrompt;
 // the drawing, so it shows from the next frame on, and the next frame's
 // answer already reads the moved value.
 void drawPrompt(const Prompt& prompt);
+
+// Both items, selected (white) and not (gray).
+void preparePromptTexts(const Prompt& prompt);

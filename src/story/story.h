@@ -34,3 +34,8 @@ void drawRoomMessages();
 // Called by: the Room case of updateScreen, after updateRoom. Answers an open
 // prompt: the first item starts an ending, the second puts the cursor back.
 void answerPrompts();
+
+// Called by: startGame, once the text style is set. Rasterises the
+// monologue, every spot's lines and every prompt item in each colour they
+// are drawn in, so that no frame renders text.
+void prepareStoryTexts();
