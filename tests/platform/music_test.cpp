@@ -61,12 +61,14 @@ TEST_F(AudioDriver, MissingOrBrokenFileIsALineAndSilenceAndEndsWhatPlayed) {
     if (!music.open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
     const std::string broken = testfiles::scratchPath("broken.mp3");
     testfiles::writeText(broken, "this is not an MP3 file at all");
+    const std::string empty = testfiles::scratchPath("empty.mp3");
+    testfiles::writeText(empty, "");
     struct Case {
         std::string path;
         const char* saying;
     };
     for (const Case& c : {Case{testfiles::scratchPath("missing.mp3"), "cannot open music"},
-                          Case{broken, "cannot play music"}}) {
+                          Case{broken, "cannot play music"}, Case{empty, "cannot play music"}}) {
         ::testing::internal::CaptureStderr();
         music.play(c.path.c_str(), 3);
         const std::string said = ::testing::internal::GetCapturedStderr();
