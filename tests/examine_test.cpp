@@ -5,14 +5,6 @@
 
 namespace {
 
-void standAt(std::int32_t x, std::int32_t y, std::int32_t facing) {
-    resetPlay();
-    game.inDialogue = 0;
-    game.playerX = x;
-    game.playerY = y;
-    game.facing = facing;
-}
-
 struct ZoneCase {
     std::int32_t GameState::*count;
     std::int32_t x, y, facing;

@@ -73,6 +73,14 @@ void Harness::finish() {
     }
 }
 
+void standAt(std::int32_t x, std::int32_t y, std::int32_t facing, std::int32_t inDialogue) {
+    resetPlay();
+    game.inDialogue = inDialogue;
+    game.playerX = x;
+    game.playerY = y;
+    game.facing = facing;
+}
+
 std::string script(std::initializer_list<std::string_view> lines) {
     std::string text;
     for (std::string_view line : lines) {

@@ -52,6 +52,10 @@ private:
     platform::Recorder recorder_;
 };
 
+// Puts the game in a play in progress: the player at (x, y) with `facing`,
+// the monologue dismissed (or a message open with inDialogue 1).
+void standAt(std::int32_t x, std::int32_t y, std::int32_t facing = FacingUp, std::int32_t inDialogue = 0);
+
 // Builds a script line by line: each entry "COUNT CONTROLS...".
 std::string script(std::initializer_list<std::string_view> lines);
 

@@ -28,11 +28,7 @@ const Counts kAllSeen = {2, 2, 2, 2, 1, 1, 19};
 
 // A play with `spot`'s message open and the counts given.
 void openAt(const Spot& spot, const Counts& counts) {
-    resetPlay();
-    game.playerX = spot.x;
-    game.playerY = spot.y;
-    game.facing = spot.facing;
-    game.inDialogue = 1;
+    standAt(spot.x, spot.y, spot.facing, 1);
     game.deskCount = counts.desk;
     game.tvCount = counts.tv;
     game.bedCount = counts.bed;

@@ -17,37 +17,11 @@ if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
     exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$olvend" "$assets"
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "nothing_written: FAILED: $*" >&2
-    [ -f "$work/err" ] && { echo "--- game stderr:" >&2; tail -20 "$work/err" >&2; }
-    exit 1
-}
-poll() {
-    local what=$1; shift
-    for _ in $(seq 400); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $what"
-}
-has_line() { grep -qF -- "$1" "$work/out"; }
+e2e_name=nothing_written
+# shellcheck source=e2e_lib.sh
+. "$(dirname "$0")/e2e_lib.sh"
 # The latest frame drew this (the trace prints one line of calls per frame).
 now_shows() { grep '^{"frame":' "$work/out" | tail -n 1 | grep -qF -- "$1"; }
-game_ended() { ! kill -0 "$pid" 2>/dev/null; }
-# Holds a key down until the game has drawn the given text.
-hold_until() {
-    local key=$1 text=$2
-    xdotool keydown "$key"
-    poll "$text" has_line "$text"
-    xdotool keyup "$key"
-}
 press() {
     xdotool keydown "$1"
     sleep 0.1

@@ -10,14 +10,6 @@ class RoomDrawing : public ::testing::Test {
 protected:
     void SetUp() override { useStandInImages(); }
 
-    static void standAt(std::int32_t x, std::int32_t y, std::int32_t facing, std::int32_t inDialogue = 0) {
-        resetPlay();
-        game.inDialogue = inDialogue;
-        game.playerX = x;
-        game.playerY = y;
-        game.facing = facing;
-    }
-
     // The sprite calls of a frame (everything but the backdrop).
     static std::vector<std::string> sprites(const FrameRecord& frame) {
         std::vector<std::string> found;

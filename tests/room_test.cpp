@@ -6,15 +6,6 @@
 
 namespace {
 
-// A play in progress with the monologue dismissed, the player at (x, y).
-void standAt(std::int32_t x, std::int32_t y, std::int32_t facing = FacingUp) {
-    resetPlay();
-    game.inDialogue = 0;
-    game.playerX = x;
-    game.playerY = y;
-    game.facing = facing;
-}
-
 struct MoveCase {
     const char* name;
     std::int32_t x, y;

@@ -15,33 +15,10 @@ if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
     exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$olvend"
 fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+e2e_name=window_e2e
+# shellcheck source=../e2e_lib.sh
+. "$(dirname "$0")/../e2e_lib.sh"
 
-fail() {
-    echo "window_e2e: FAILED: $*" >&2
-    for f in out err; do
-        [ -f "$work/$f" ] && { echo "--- game $f (last lines):" >&2; tail -c 3000 "$work/$f" | cut -c1-400 >&2; }
-    done
-    exit 1
-}
-
-# Polls (at most ~20 s) until the command succeeds.
-poll() {
-    local what=$1; shift
-    for _ in $(seq 400); do
-        if "$@" >/dev/null 2>&1; then return 0; fi
-        sleep 0.05
-    done
-    fail "timed out waiting for: $what"
-}
-has_line() { grep -qF -- "$1" "$work/out"; }
-game_ended() { ! kill -0 "$pid" 2>/dev/null; }
 focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
 frame_count() { grep -c '^{"frame":' "$work/out" || true; }
 more_frames_than() { [ "$(frame_count)" -gt "$1" ]; }
