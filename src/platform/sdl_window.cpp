@@ -38,8 +38,11 @@ bool SdlWindow::init() {
         shutdown();
         return false;
     }
+    // Opens at the game's own size, windowed; the player may then resize it
+    // or go full screen, and the renderer scales the 800x600 picture to fit
+    // (the logical size below), at the display's real pixel density.
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                               SDL_WINDOW_SHOWN);
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         std::fprintf(stderr, "olvend: cannot open the game window: %s\n", SDL_GetError());
         shutdown();
@@ -52,7 +55,9 @@ bool SdlWindow::init() {
         shutdown();
         return false;
     }
+    // Letterboxed: the whole picture, its shape kept, black bars around it.
     SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    SDL_SetWindowMinimumSize(window_, width_ / 4, height_ / 4);
     SDL_RendererInfo info;
     const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     rendererName_ = info.name != nullptr ? info.name : "";
@@ -70,6 +75,7 @@ bool SdlWindow::init() {
     closed_ = false;
     focused_ = true;
     std::memset(pressed_, 0, sizeof pressed_);
+    std::memset(heldBack_, 0, sizeof heldBack_);
 
     canvas_.start(renderer_);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -114,12 +120,24 @@ void SdlWindow::handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
             break;
-        case SDL_KEYDOWN:
-            if (event.key.repeat == 0) {
-                const int code = keyCodeOf(event.key.keysym.scancode);
-                if (code != 0) pressed_[code] = 1;
+        case SDL_KEYDOWN: {
+            const int code = keyCodeOf(event.key.keysym.scancode);
+            if (isWindowKey(event.key.keysym)) {
+                // The window's own keys are not the game's: held back from
+                // its snapshots until released.
+                if (code != 0) heldBack_[code] = 1;
+                if (event.key.repeat == 0) toggleFullscreen();
+            } else if (event.key.repeat == 0 && code != 0) {
+                heldBack_[code] = 0;
+                pressed_[code] = 1;
             }
             break;
+        }
+        case SDL_KEYUP: {
+            const int code = keyCodeOf(event.key.keysym.scancode);
+            if (code != 0) heldBack_[code] = 0;
+            break;
+        }
         default:
             pad_.handle(event);
             break;
@@ -155,9 +173,28 @@ void SdlWindow::readKeys(char keys[256]) {
     const Uint8* state = started_ ? SDL_GetKeyboardState(&count) : nullptr;
     keySnapshot(state, count, keys);
     for (int code = 0; code < 256; ++code) {
+        if (heldBack_[code] != 0) keys[code] = 0;
         if (pressed_[code] != 0) keys[code] = 1;
     }
     std::memset(pressed_, 0, sizeof pressed_);
+}
+
+// F11, and Return with Alt held, switch between the window and full screen.
+// Alt+Return is the Windows players' habit; it is not also a Return press in
+// the game, or it would pick the title menu's entry or answer a prompt on the
+// way. Return without Alt, and Alt alone, stay the game's as before.
+bool SdlWindow::isWindowKey(const SDL_Keysym& key) {
+    if (key.scancode == SDL_SCANCODE_F11) return true;
+    return key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT) != 0;
+}
+
+void SdlWindow::toggleFullscreen() {
+    if (window_ == nullptr) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    // The desktop's own mode: no mode switch, the picture is scaled instead.
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        std::fprintf(stderr, "olvend: cannot switch %s full screen: %s\n", full ? "out of" : "to", SDL_GetError());
+    }
 }
 
 int SdlWindow::readPad(int pad) { return pad == 1 ? pad_.bits() : 0; }

@@ -56,6 +56,8 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    static bool isWindowKey(const SDL_Keysym& key);
+    void toggleFullscreen();
 
     int width_ = 800;
     int height_ = 600;
@@ -75,6 +77,9 @@ private:
     // Keys that went down since the last snapshot: a tap shorter than a
     // frame still shows in one snapshot.
     char pressed_[256] = {};
+    // Keys that went down as the window's own (F11, Alt+Return): kept out of
+    // the game's snapshots until they are released.
+    char heldBack_[256] = {};
     std::function<void(bool)> focusObserver_;
 };
 

@@ -1,0 +1,97 @@
+#include "platform/asset_pack.h"
+
+#include <cstdio>
+#include <string>
+#include <system_error>
+
+// Set by the build; the defaults only keep a stray compile working.
+#ifndef OLVEND_INSTALL_BINDIR
+#define OLVEND_INSTALL_BINDIR "bin"
+#endif
+#ifndef OLVEND_INSTALL_DATADIR
+#define OLVEND_INSTALL_DATADIR "share"
+#endif
+#ifndef OLVEND_INSTALLED_PACK
+#define OLVEND_INSTALLED_PACK "/usr/local/share/olvend"
+#endif
+#ifndef OLVEND_BUILD_TREE
+#define OLVEND_BUILD_TREE ""
+#endif
+#ifndef OLVEND_SOURCE_PACK
+#define OLVEND_SOURCE_PACK ""
+#endif
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+// True when `path` lies inside `tree` (both made absolute and normal first).
+bool inside(const fs::path& path, const fs::path& tree) {
+    if (tree.empty()) return false;
+    std::error_code error;
+    const fs::path a = fs::weakly_canonical(path, error);
+    if (error) return false;
+    const fs::path b = fs::weakly_canonical(tree, error);
+    if (error) return false;
+    const fs::path relative = a.lexically_relative(b);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+bool holdsAssets(const fs::path& dir) { return isDirectory(dir / "img") || isDirectory(dir / "mp3"); }
+
+std::vector<fs::path> packCandidates(const fs::path& executable) {
+    std::vector<fs::path> candidates;
+    const fs::path binDir = OLVEND_INSTALL_BINDIR;
+    const fs::path dataDir = OLVEND_INSTALL_DATADIR;
+    if (!executable.empty() && binDir.is_relative() && dataDir.is_relative()) {
+        const fs::path up = dataDir.lexically_relative(binDir);
+        if (!up.empty()) candidates.push_back((executable.parent_path() / up / "olvend").lexically_normal());
+    }
+    candidates.emplace_back(OLVEND_INSTALLED_PACK);
+    if (!executable.empty() && inside(executable, OLVEND_BUILD_TREE) && fs::path(OLVEND_SOURCE_PACK) != fs::path()) {
+        candidates.emplace_back(OLVEND_SOURCE_PACK);
+    }
+    return candidates;
+}
+
+std::optional<fs::path> chooseAssetPack(const fs::path& current, const std::vector<fs::path>& candidates) {
+    if (holdsAssets(current)) return std::nullopt;
+    for (const fs::path& candidate : candidates) {
+        if (isDirectory(candidate / "img")) return candidate;
+    }
+    return std::nullopt;
+}
+
+void enterAssetPack() {
+    std::error_code error;
+    const fs::path current = fs::current_path(error);
+    if (error) return;  // nowhere to look from; the game reports each missing file
+    // The kernel's own link to the running binary: not something a caller can
+    // redirect through the environment.
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    const std::vector<fs::path> candidates = packCandidates(error ? fs::path() : executable);
+    if (holdsAssets(current)) return;
+    const std::optional<fs::path> pack = chooseAssetPack(current, candidates);
+    if (!pack) {
+        std::string looked;
+        for (const fs::path& candidate : candidates) looked += (looked.empty() ? "" : ", ") + candidate.string();
+        std::fprintf(stderr, "olvend: no \"img\" or \"mp3\" folder here and no installed pack (looked in %s); "
+                             "pictures and music will be missing\n",
+                     looked.c_str());
+        return;
+    }
+    fs::current_path(*pack, error);
+    if (error) {
+        std::fprintf(stderr, "olvend: cannot enter the pack %s: %s\n", pack->c_str(), error.message().c_str());
+    }
+}
+
+}  // namespace platform
