@@ -14,9 +14,10 @@ PACKAGES := build-essential cmake pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	libfontconfig-dev fonts-ipafont-gothic \
 	clang libclang-rt-14-dev \
-	xvfb xauth xdotool x11-utils
+	xvfb xauth xdotool x11-utils \
+	imagemagick openbox
 
-.PHONY: deps build run test test-sanitized fuzz assets screenshots clean
+.PHONY: deps build run test test-sanitized fuzz assets screenshots package clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -69,12 +70,17 @@ fuzz: deps
 assets: build
 	@dpkg-query -W -f='$${db:Status-Status}' lame 2>/dev/null | grep -qx installed || \
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends lame)
-	$(BUILD)/tools/assetgen/olvend-assetgen assets --check
+	$(BUILD)/tools/assetgen/olvend-assetgen assets --check --icon packaging/olvend.png
 
 # The README's pictures, drawn by the game itself from a script.
 screenshots: build
 	$(BUILD)/tools/olvend-replay --assets assets --shot 1=$(CURDIR)/docs/title.png \
 	  --shot 182=$(CURDIR)/docs/room.png --shot 268=$(CURDIR)/docs/ending.png docs/screenshots.txt
+
+# The Debian package, olvend_VERSION_ARCH.deb in $(BUILD): install it with
+# apt install ./$(BUILD)/olvend_*.deb
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD)

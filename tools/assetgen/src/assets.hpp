@@ -20,7 +20,9 @@ struct Image {
 
 enum class PlayerDir { Down, Right, Up };
 
-Image makePlayer(PlayerDir dir, int phase);  // phase 0 still, +1 / -1 the two walk poses
+// phase 0 still, +1 / -1 the two walk poses; scale > 1 paints the same boy larger (the icon).
+Image makePlayer(PlayerDir dir, int phase, int scale = 1);
+Image makeIcon();  // 256x256, the desktop entry's icon
 Image makeRoom();
 Image makeTitle();
 Image makeTitleStudy();   // final screen after passing the exams

@@ -205,19 +205,22 @@ public:
     }
 
     // Box-filter down to final resolution; straight (non-premultiplied) RGBA8.
-    std::vector<uint8_t> resolve() const {
-        std::vector<uint8_t> out(size_t(w_) * h_ * 4);
+    // `upscale` (a divisor of ss) gives that many output pixels per logical
+    // one: the same drawing, sharp at a larger size (the desktop icon).
+    std::vector<uint8_t> resolve(int upscale = 1) const {
+        const int ow = w_ * upscale, oh = h_ * upscale, k = ss_ / upscale;
+        std::vector<uint8_t> out(size_t(ow) * oh * 4);
         int W = w_ * ss_;
-        float n = float(ss_ * ss_);
-        for (int y = 0; y < h_; ++y)
-            for (int x = 0; x < w_; ++x) {
+        float n = float(k * k);
+        for (int y = 0; y < oh; ++y)
+            for (int x = 0; x < ow; ++x) {
                 float r = 0, g = 0, b = 0, a = 0;
-                for (int sy = 0; sy < ss_; ++sy)
-                    for (int sx = 0; sx < ss_; ++sx) {
-                        const Col& c = px_[size_t(y * ss_ + sy) * W + x * ss_ + sx];
+                for (int sy = 0; sy < k; ++sy)
+                    for (int sx = 0; sx < k; ++sx) {
+                        const Col& c = px_[size_t(y * k + sy) * W + x * k + sx];
                         r += c.r * c.a, g += c.g * c.a, b += c.b * c.a, a += c.a;
                     }
-                uint8_t* o = &out[(size_t(y) * w_ + x) * 4];
+                uint8_t* o = &out[(size_t(y) * ow + x) * 4];
                 if (a > 0) {
                     o[0] = to8(r / a), o[1] = to8(g / a), o[2] = to8(b / a);
                 } else {

@@ -4,6 +4,7 @@
 //   olvend-assetgen OUTDIR --check         also re-read every picture and report text contrast
 //   olvend-assetgen OUTDIR --preview DIR   also write composites with the game's texts and sprites
 //   olvend-assetgen OUTDIR --no-music      pictures only (music needs the lame encoder)
+//   olvend-assetgen OUTDIR --icon FILE     also write the desktop icon (256x256 PNG)
 //
 // Everything is computed from fixed seeds, so repeated runs give the same files.
 #include <SDL.h>
@@ -219,16 +220,17 @@ void writePreviews(const fs::path& out, const fs::path& dir) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s OUTDIR [--check] [--preview DIR] [--no-music]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTDIR [--check] [--preview DIR] [--no-music] [--icon FILE]\n", argv[0]);
         return 2;
     }
     fs::path out = argv[1];
     bool check = false, music = true;
-    fs::path preview;
+    fs::path preview, icon;
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--check")) check = true;
         else if (!std::strcmp(argv[i], "--no-music")) music = false;
         else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc) preview = argv[++i];
+        else if (!std::strcmp(argv[i], "--icon") && i + 1 < argc) icon = argv[++i];
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -271,6 +273,10 @@ int main(int argc, char** argv) {
             ok &= checkFile(out / "img" / n, n);
     }
     if (!preview.empty()) writePreviews(out, preview);
+    if (!icon.empty()) {
+        if (icon.has_parent_path()) fs::create_directories(icon.parent_path());
+        ok &= save(makeIcon(), icon);
+    }
     TTF_Quit();
     IMG_Quit();
     SDL_Quit();

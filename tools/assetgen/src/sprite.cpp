@@ -203,12 +203,12 @@ void drawSide(Canvas& c, int phase) {
 
 }  // namespace
 
-Image makePlayer(PlayerDir dir, int phase) {
-    Canvas c(kSpriteW, kSpriteH, 8, Col{0, 0, 0, 0});
+Image makePlayer(PlayerDir dir, int phase, int scale) {
+    Canvas c(kSpriteW, kSpriteH, 8 * scale, Col{0, 0, 0, 0});
     switch (dir) {
         case PlayerDir::Down: drawFront(c, phase, false); break;
         case PlayerDir::Up: drawFront(c, phase, true); break;
         case PlayerDir::Right: drawSide(c, phase); break;
     }
-    return Image{kSpriteW, kSpriteH, c.resolve()};
+    return Image{kSpriteW * scale, kSpriteH * scale, c.resolve(scale)};
 }

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The game window resized and switched to full screen in a real X server
+# (Xvfb), checked on its pixels: the 800x600 picture stays whole, scaled to
+# fit with its shape kept, black bars on the two spare sides. F11 and
+# Alt+Return switch full screen on and off, and Alt+Return is not also a
+# Return press for the game (on the title it would start a play). Full
+# screen is the window manager's to grant, so a small one (openbox) runs in
+# the X server, as on a desktop.
+#
+#   window_scaling.sh PATH/TO/olvend
+set -euo pipefail
+name=window_scaling
+
+game=$(realpath "$1")
+for tool in xvfb-run xdotool xwininfo xprop openbox import compare convert identify; do
+    command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
+done
+if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
+    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" bash "$0" "$game"
+fi
+
+e2e_name=$name
+# shellcheck source=lib.sh
+. "$(dirname "$0")/lib.sh"
+wm=
+# The window manager goes too, before the X server does.
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+    if [ -n "$wm" ] && kill -0 "$wm" 2>/dev/null; then kill -TERM "$wm" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+HOME=$work openbox --sm-disable >"$work/wm.log" 2>&1 &
+wm=$!
+poll "the window manager" wm_running
+
+# Bars: nothing brighter than a trace of noise.
+dark() { less_than "$(brightest "$1" "$2")" 0.02 || fail "not a black bar at $2 of $(basename "$1")"; }
+# The picture region $2 of a capture, brought back to 800x600, against the
+# unscaled picture.
+same_picture() {
+    local diff
+    convert "$1" -crop "$2" +repage -resize '800x600!' "$work/region.png"
+    diff=$(rmse "$work/region.png" "$work/unscaled.png")
+    echo "$name: $(basename "$1") region $2 differs from the unscaled picture by $diff"
+    less_than "$diff" "$3" || fail "the picture at $2 is not the whole unscaled picture (RMSE $diff)"
+}
+resize_to() {
+    xdotool windowsize "$wid" "${1%x*}" "${1#*x}"
+    poll "the window at $1" window_size_is "$wid" "$1"
+    let_frames_pass 3
+}
+
+run=$work/run
+mkdir -p "$run"
+start_game
+let_frames_pass 3
+capture "$wid" "$work/unscaled.png"
+[ "$(identify -format '%wx%h' "$work/unscaled.png")" = 800x600 ] || fail "the window did not open at 800x600"
+less_than 0.3 "$(brightest "$work/unscaled.png" 800x600+0+0)" || fail "the title is black: no pictures?"
+
+echo "$name: wider window, bars left and right"
+resize_to 1200x600
+capture "$wid" "$work/wide.png"
+dark "$work/wide.png" 195x600+0+0
+dark "$work/wide.png" 195x600+1005+0
+same_picture "$work/wide.png" 800x600+200+0 0.02
+
+echo "$name: taller window at another scale, bars above and below"
+resize_to 1000x900
+capture "$wid" "$work/tall.png"
+dark "$work/tall.png" 1000x70+0+0
+dark "$work/tall.png" 1000x70+0+830
+same_picture "$work/tall.png" 1000x750+0+75 0.08
+
+echo "$name: F11 to full screen and back"
+xdotool key F11
+poll "full screen" window_size_is "$wid" 1600x1200
+let_frames_pass 3
+capture "$wid" "$work/full.png"
+same_picture "$work/full.png" 1600x1200+0+0 0.08
+xdotool key F11
+poll "back in the window" window_size_is "$wid" 1000x900
+
+echo "$name: Alt+Return to full screen and back, not a Return for the title menu"
+xdotool key alt+Return
+poll "full screen" window_size_is "$wid" 1600x1200
+let_frames_pass 5
+xdotool key alt+Return
+poll "back in the window" window_size_is "$wid" 1000x900
+let_frames_pass 5
+has_line '"mp3/play.mp3"' && fail "Alt+Return started a play from the title"
+
+echo "$name: Return alone still starts the play"
+xdotool key Return
+poll "the play to start" has_line '["PlayMusic","mp3/play.mp3",3]'
+xdotool key Escape
+wait_game
+[ "$status" = 0 ] || fail "Escape ended with status $status"
+
+echo "$name: passed"
