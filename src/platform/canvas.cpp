@@ -33,6 +33,48 @@ void keyBlack(SDL_Surface* surface) {
     SDL_UnlockSurface(surface);
 }
 
+// Images up to this many pixels get a mirrored twin when loaded. Sprites are
+// what a game turns round; drawing a turned image from its twin is a plain
+// copy, where flipping at each drawing costs the software renderer a
+// temporary surface every time. A larger image (a backdrop) drawn turned
+// still works, through the flip.
+constexpr int kMirroredTwinMaxPixels = 256 * 256;
+
+// Whether every pixel's alpha is 255, and whether every one is 0 or 255.
+void alphaKinds(SDL_Surface* surface, bool& opaque, bool& binary) {
+    opaque = true;
+    binary = true;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h && binary; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 alpha = row[x] >> 24;
+            if (alpha != 255) opaque = false;
+            if (alpha != 0 && alpha != 255) {
+                binary = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+// A new surface holding `surface` mirrored left to right; nullptr on failure.
+SDL_Surface* mirroredCopy(SDL_Surface* surface) {
+    SDL_Surface* mirror = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, surface->format->format);
+    if (mirror == nullptr) return nullptr;
+    SDL_LockSurface(surface);
+    SDL_LockSurface(mirror);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mirror->pixels) + y * mirror->pitch);
+        for (int x = 0; x < surface->w; ++x) to[surface->w - 1 - x] = from[x];
+    }
+    SDL_UnlockSurface(mirror);
+    SDL_UnlockSurface(surface);
+    return mirror;
+}
+
 }  // namespace
 
 void Canvas::start(SDL_Renderer* renderer, const std::string& fontFile) {
@@ -69,6 +111,7 @@ void Canvas::stop() {
     dropTexts();
     for (Image& image : images_) {
         if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+        if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
     }
     images_.clear();
     if (font_ != nullptr) {
@@ -90,6 +133,29 @@ void Canvas::clear() {
     if (renderer_ == nullptr) return;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    drawnSinceClear_ = false;
+}
+
+// Draws a new texture once, in the blend mode it will be drawn in, into the
+// top-left pixel only, which is then put back to black. The software
+// renderer sets up (and allocates) its copying of a texture onto the target
+// at the first copy, and again whenever the texture's blend mode changes;
+// this way that happens at load, not in the game's frames.
+void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode) {
+    if (texture == nullptr) return;
+    const SDL_Rect corner{0, 0, 1, 1};
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const SDL_Rect whole{0, 0, width, height};
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderSetClipRect(renderer_, &corner);
+    SDL_RenderCopy(renderer_, texture, nullptr, &whole);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &corner);
+    SDL_RenderFlush(renderer_);
 }
 
 int Canvas::loadImage(const char* path) {
@@ -106,8 +172,21 @@ int Canvas::loadImage(const char* path) {
     }
     if (!hasAlpha) keyBlack(pixels);
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-    const Image image{texture, pixels->w, pixels->h};
+    Image image{texture, nullptr, pixels->w, pixels->h};
+    alphaKinds(pixels, image.opaque, image.binaryAlpha);
+    const bool sprite = pixels->w * pixels->h <= kMirroredTwinMaxPixels;
+    // Sprites are mostly drawn see-through, backdrops opaque.
+    image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    if (texture != nullptr && sprite) {
+        // Without a twin, a turned drawing falls back on the flip.
+        if (SDL_Surface* mirror = mirroredCopy(pixels)) {
+            image.mirrored = SDL_CreateTextureFromSurface(renderer_, mirror);
+            SDL_FreeSurface(mirror);
+        }
+    }
     SDL_FreeSurface(pixels);
+    warm(image.texture, image.mode);
+    warm(image.mirrored, image.mode);
     if (texture == nullptr) {
         std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
         return -1;
@@ -119,10 +198,25 @@ int Canvas::loadImage(const char* path) {
 void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
     if (renderer_ == nullptr || image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
     const Image& drawn = images_[static_cast<std::size_t>(image)];
-    SDL_SetTextureBlendMode(drawn.texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     const SDL_Rect where{x, y, drawn.width, drawn.height};
-    SDL_RenderCopyEx(renderer_, drawn.texture, nullptr, &where, 0.0, nullptr,
-                     mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    // Plain copies wherever possible: the software renderer makes a
+    // temporary surface for every flipped (or "Ex") copy.
+    if (mirrored && drawn.mirrored == nullptr) {
+        SDL_SetTextureBlendMode(drawn.texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_RenderCopyEx(renderer_, drawn.texture, nullptr, &where, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+        drawnSinceClear_ = true;
+        return;
+    }
+    SDL_Texture* texture = mirrored ? drawn.mirrored : drawn.texture;
+    SDL_BlendMode mode = transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    // Blended or copied, an opaque image looks the same, and so does one
+    // whose pixels are either opaque or clear when nothing is under it yet
+    // but the cleared black. Then it is drawn the way it was set up for,
+    // which costs no new set-up (and copying is the cheaper anyway).
+    if (drawn.opaque || (drawn.binaryAlpha && !drawnSinceClear_)) mode = drawn.mode;
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderCopy(renderer_, texture, nullptr, &where);
+    drawnSinceClear_ = true;
 }
 
 void Canvas::setFontSize(int size) {
@@ -212,7 +306,7 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
                 SDL_BlitSurface(lines[i], nullptr, block, &at);
             }
             result.texture = SDL_CreateTextureFromSurface(renderer_, block);
-            if (result.texture != nullptr) SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+            warm(result.texture, SDL_BLENDMODE_BLEND);
             result.width = width;
             result.height = height;
             SDL_FreeSurface(block);
@@ -238,6 +332,7 @@ void Canvas::drawText(int x, int y, const char* text, unsigned color) {
     if (drawn == nullptr || drawn->texture == nullptr) return;
     const SDL_Rect where{x, y, drawn->width, drawn->height};
     SDL_RenderCopy(renderer_, drawn->texture, nullptr, &where);
+    drawnSinceClear_ = true;
 }
 
 void Canvas::prepareText(const char* text, unsigned color) { this->text(text, color); }

@@ -48,8 +48,12 @@ public:
 private:
     struct Image {
         SDL_Texture* texture = nullptr;
+        SDL_Texture* mirrored = nullptr;  // made at load for sprite-sized images
         int width = 0;
         int height = 0;
+        bool opaque = false;       // every pixel's alpha is 255: blending changes nothing
+        bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // the way it was first drawn (see warm)
     };
     struct TextKey {
         std::string text;
@@ -76,6 +80,7 @@ private:
     };
 
     const TextTexture* text(const char* text, unsigned color);
+    void warm(SDL_Texture* texture, SDL_BlendMode mode);
     TextTexture rasterise(const char* text, unsigned color);
     void openFont();
     void dropTexts();
@@ -83,6 +88,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     int maxImageSide_ = 0;
     std::vector<Image> images_;
+    bool drawnSinceClear_ = true;  // false while the whole target is known to be black
 
     std::string fontFile_;
     bool fontReported_ = false;
