@@ -1,0 +1,101 @@
+// Which directory the game runs in: the current one when it holds "img" or
+// "mp3", else the first default pack found.
+#include "platform/asset_pack.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+using platform::chooseAssetPack;
+using platform::packCandidates;
+
+namespace {
+
+class AssetPackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "olvend-pack-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(root_); }
+    fs::path dir(const std::string& relative) {
+        fs::create_directories(root_ / relative);
+        return root_ / relative;
+    }
+    fs::path root_;
+};
+
+bool contains(const std::vector<fs::path>& paths, const fs::path& path) {
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+}  // namespace
+
+TEST_F(AssetPackTest, CurrentDirectoryWithImgWins) {
+    const fs::path here = dir("here");
+    dir("here/img");
+    const fs::path pack = dir("pack");
+    dir("pack/img");
+    EXPECT_EQ(chooseAssetPack(here, {pack}), std::nullopt);
+}
+
+TEST_F(AssetPackTest, CurrentDirectoryWithOnlyMp3Wins) {
+    const fs::path here = dir("here");
+    dir("here/mp3");
+    const fs::path pack = dir("pack");
+    dir("pack/img");
+    EXPECT_EQ(chooseAssetPack(here, {pack}), std::nullopt);
+}
+
+TEST_F(AssetPackTest, AFileNamedImgIsNoFolder) {
+    const fs::path here = dir("here");
+    { std::FILE* f = std::fopen((here / "img").c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    const fs::path pack = dir("pack");
+    dir("pack/img");
+    EXPECT_EQ(chooseAssetPack(here, {pack}), pack);
+}
+
+TEST_F(AssetPackTest, FirstCandidateHoldingImgIsChosen) {
+    const fs::path here = dir("here");
+    const fs::path missing = root_ / "missing";
+    const fs::path onlyMp3 = dir("only-mp3");
+    dir("only-mp3/mp3");
+    const fs::path second = dir("second");
+    dir("second/img");
+    const fs::path third = dir("third");
+    dir("third/img");
+    EXPECT_EQ(chooseAssetPack(here, {missing, onlyMp3, second, third}), second);
+}
+
+TEST_F(AssetPackTest, NoPackAnywhereLeavesTheCurrentDirectory) {
+    const fs::path here = dir("here");
+    EXPECT_EQ(chooseAssetPack(here, {root_ / "missing"}), std::nullopt);
+    EXPECT_EQ(chooseAssetPack(here, {}), std::nullopt);
+}
+
+TEST(PackCandidates, InstalledTreeIsFoundFromTheBinaryFirst) {
+    const auto candidates = packCandidates("/opt/somewhere/bin/olvend");
+    ASSERT_FALSE(candidates.empty());
+    EXPECT_EQ(candidates.front(), fs::path("/opt/somewhere/share/olvend"));
+    EXPECT_TRUE(contains(candidates, fs::path(OLVEND_TEST_INSTALLED_PACK)));
+    EXPECT_FALSE(contains(candidates, fs::path(OLVEND_TEST_SOURCE_PACK)));
+}
+
+TEST(PackCandidates, TheSourcePackOnlyForABinaryInTheBuildTree) {
+    const auto inTree = packCandidates(fs::path(OLVEND_TEST_BUILD_TREE) / "src" / "olvend");
+    EXPECT_TRUE(contains(inTree, fs::path(OLVEND_TEST_SOURCE_PACK)));
+    // A sibling whose name merely starts like the build tree is not inside it.
+    const auto beside = packCandidates(fs::path(std::string(OLVEND_TEST_BUILD_TREE) + "-other") / "olvend");
+    EXPECT_FALSE(contains(beside, fs::path(OLVEND_TEST_SOURCE_PACK)));
+}
+
+TEST(PackCandidates, NoBinaryPathStillHasTheInstalledPack) {
+    const auto candidates = packCandidates(fs::path());
+    ASSERT_EQ(candidates.size(), 1u);
+    EXPECT_EQ(candidates.front(), fs::path(OLVEND_TEST_INSTALLED_PACK));
+}
