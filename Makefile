@@ -15,7 +15,7 @@ PACKAGES := build-essential cmake pkg-config \
 	libfontconfig-dev fonts-ipafont-gothic \
 	clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils \
-	imagemagick openbox
+	imagemagick openbox desktop-file-utils
 
 .PHONY: deps build run test test-sanitized fuzz assets screenshots package clean
 

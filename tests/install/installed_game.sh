@@ -12,7 +12,7 @@ name=installed_game
 
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
-for tool in xvfb-run xdotool xwininfo import compare convert identify cmake; do
+for tool in xvfb-run xdotool xwininfo import compare convert identify cmake desktop-file-validate; do
     command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
 done
 if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
@@ -36,6 +36,7 @@ entry=$prefix/share/applications/olvend.desktop
 for line in '[Desktop Entry]' 'Type=Application' 'Name=Olvend' 'Exec=olvend' 'Icon=olvend' 'Terminal=false'; do
     grep -qxF -- "$line" "$entry" || fail "the desktop entry lacks the line $line"
 done
+desktop-file-validate "$entry" >"$work/validate" 2>&1 || { cat "$work/validate" >&2; fail "the desktop entry is not valid"; }
 grep -q '^Categories=\(.*;\)\?Game;' "$entry" || fail "the desktop entry is not in the Game category"
 ja=$(sed -n 's/^Name\[ja\]=//p' "$entry")
 [ -n "$ja" ] && LC_ALL=C grep -q '[^ -~]' <<<"$ja" || fail "the desktop entry has no Japanese name"
