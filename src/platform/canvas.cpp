@@ -81,6 +81,9 @@ void Canvas::start(SDL_Renderer* renderer, const std::string& fontFile) {
     renderer_ = renderer;
     SDL_RendererInfo info;
     maxImageSide_ = kMaxImageSide;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_GetRendererOutputSize(renderer, &targetWidth_, &targetHeight_);
+    drawingCount_ = 0;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
         maxImageSide_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
                                                                           : info.max_texture_height;
@@ -108,6 +111,7 @@ void Canvas::start(SDL_Renderer* renderer, const std::string& fontFile) {
 }
 
 void Canvas::stop() {
+    drawingCount_ = 0;
     dropTexts();
     for (Image& image : images_) {
         if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
@@ -131,9 +135,42 @@ void Canvas::stop() {
 
 void Canvas::clear() {
     if (renderer_ == nullptr) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    draw(Drawing{nullptr, SDL_Rect{0, 0, targetWidth_, targetHeight_}, SDL_BLENDMODE_NONE, false});
     drawnSinceClear_ = false;
+}
+
+void Canvas::run(const Drawing& drawing) {
+    if (drawing.texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_SetTextureBlendMode(drawing.texture, drawing.mode);
+    if (drawing.flipped) {
+        SDL_RenderCopyEx(renderer_, drawing.texture, nullptr, &drawing.where, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+    } else {
+        SDL_RenderCopy(renderer_, drawing.texture, nullptr, &drawing.where);
+    }
+}
+
+void Canvas::draw(const Drawing& drawing) {
+    if (!deferred_) {
+        run(drawing);
+        return;
+    }
+    // A clear, or an opaque copy over the whole target, hides everything
+    // kept before it (the room drawn again under a message, for one).
+    const SDL_Rect& at = drawing.where;
+    const bool coversAll = (drawing.texture == nullptr || drawing.mode == SDL_BLENDMODE_NONE) && at.x <= 0 &&
+                           at.y <= 0 && at.x + at.w >= targetWidth_ && at.y + at.h >= targetHeight_;
+    if (coversAll) drawingCount_ = 0;
+    if (drawingCount_ == drawings_.size()) flush();
+    drawings_[drawingCount_++] = drawing;
+}
+
+void Canvas::flush() {
+    for (std::size_t i = 0; i < drawingCount_; ++i) run(drawings_[i]);
+    drawingCount_ = 0;
 }
 
 // Draws a new texture once, in the blend mode it will be drawn in, into the
@@ -142,7 +179,10 @@ void Canvas::clear() {
 // at the first copy, and again whenever the texture's blend mode changes;
 // this way that happens at load, not in the game's frames.
 void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode) {
-    if (texture == nullptr) return;
+    // A GPU renderer sets nothing up per texture and blend mode; there a
+    // drawing would only cost time at startup.
+    if (texture == nullptr || !software_) return;
+    flush();
     const SDL_Rect corner{0, 0, 1, 1};
     int width = 0;
     int height = 0;
@@ -202,8 +242,7 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     // Plain copies wherever possible: the software renderer makes a
     // temporary surface for every flipped (or "Ex") copy.
     if (mirrored && drawn.mirrored == nullptr) {
-        SDL_SetTextureBlendMode(drawn.texture, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_RenderCopyEx(renderer_, drawn.texture, nullptr, &where, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+        draw(Drawing{drawn.texture, where, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true});
         drawnSinceClear_ = true;
         return;
     }
@@ -214,8 +253,7 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     // but the cleared black. Then it is drawn the way it was set up for,
     // which costs no new set-up (and copying is the cheaper anyway).
     if (drawn.opaque || (drawn.binaryAlpha && !drawnSinceClear_)) mode = drawn.mode;
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_RenderCopy(renderer_, texture, nullptr, &where);
+    draw(Drawing{texture, where, mode, false});
     drawnSinceClear_ = true;
 }
 
@@ -267,6 +305,7 @@ void Canvas::openFont() {
 }
 
 void Canvas::dropTexts() {
+    flush();  // kept drawings may use these textures
     for (auto& entry : texts_) {
         if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
     }
@@ -331,7 +370,7 @@ void Canvas::drawText(int x, int y, const char* text, unsigned color) {
     const TextTexture* drawn = this->text(text, color);
     if (drawn == nullptr || drawn->texture == nullptr) return;
     const SDL_Rect where{x, y, drawn->width, drawn->height};
-    SDL_RenderCopy(renderer_, drawn->texture, nullptr, &where);
+    draw(Drawing{drawn->texture, where, SDL_BLENDMODE_BLEND, false});
     drawnSinceClear_ = true;
 }
 

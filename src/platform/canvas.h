@@ -6,6 +6,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -31,6 +32,12 @@ public:
     void stop();
 
     void clear();
+    // With `deferred`, drawings are kept in a short list until flush() (the
+    // face calls it before presenting or reading pixels), so that whatever a
+    // later opaque image covers completely is never drawn at all. Off by
+    // default: each drawing goes straight to the renderer.
+    void deferDrawing(bool deferred) { deferred_ = deferred; }
+    void flush();
     int loadImage(const char* path);
     void drawImage(int x, int y, int image, bool transparent, bool mirrored);
 
@@ -79,6 +86,16 @@ private:
         int height = 0;
     };
 
+    // One drawing kept for flush(); a clear when texture is nullptr.
+    struct Drawing {
+        SDL_Texture* texture;
+        SDL_Rect where;
+        SDL_BlendMode mode;
+        bool flipped;
+    };
+    void draw(const Drawing& drawing);
+    void run(const Drawing& drawing);
+
     const TextTexture* text(const char* text, unsigned color);
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
     TextTexture rasterise(const char* text, unsigned color);
@@ -89,6 +106,13 @@ private:
     int maxImageSide_ = 0;
     std::vector<Image> images_;
     bool drawnSinceClear_ = true;  // false while the whole target is known to be black
+    bool software_ = false;        // the renderer is SDL's software one
+    int targetWidth_ = 0;
+    int targetHeight_ = 0;
+    bool deferred_ = false;
+    // More than a frame of this game draws; a fuller list is flushed early.
+    std::array<Drawing, 32> drawings_{};
+    std::size_t drawingCount_ = 0;
 
     std::string fontFile_;
     bool fontReported_ = false;

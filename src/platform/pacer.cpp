@@ -3,14 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 namespace platform {
 namespace {
 
-// The last part of a wait is spun rather than slept: a sleep may overshoot
-// by about a millisecond.
-constexpr double kSpinMs = 1.5;
+// The last part of a wait is spun rather than slept: a sleep may return a
+// little late (tens of microseconds on an idle Linux machine, more under
+// load). Kept short, since every millisecond spun is a millisecond of CPU
+// burnt each frame.
+constexpr double kSpinMs = 0.3;
 // Fallen further behind than this, the timer gives up the missed slots.
 constexpr double kMaxLagMs = 2 * FramePacer::kPeriodMs;
 constexpr std::size_t kMaxIntervals = 1 << 17;
@@ -22,7 +26,9 @@ SdlClock::SdlClock() : msPerTick_(1000.0 / static_cast<double>(SDL_GetPerformanc
 double SdlClock::nowMs() { return static_cast<double>(SDL_GetPerformanceCounter()) * msPerTick_; }
 
 void SdlClock::sleepMs(double ms) {
-    if (ms >= 1.0) SDL_Delay(static_cast<Uint32>(ms));
+    // Not SDL_Delay: it sleeps whole milliseconds, which left up to a
+    // millisecond more to spin.
+    if (ms > 0.0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(ms));
 }
 
 FramePacer::FramePacer(FrameClock& clock, bool vsync) : clock_(clock), mode_(vsync ? Mode::Probing : Mode::Timer) {
@@ -88,8 +94,13 @@ bool FramePacer::afterPresent() {
     }
 
     const int window = probing ? kProbeFrames : kCheckFrames;
-    if (measured_ < window) return false;
-    const bool vsyncHolds = goodFrames_ >= window * 4 / 5;
+    const int needed = window * 4 / 5;
+    // Decided as soon as the outcome is certain: where vsync does not wait
+    // (Xvfb) the probe ends after a handful of frames instead of a window's
+    // worth, which is time the player spends looking at a blank window.
+    const bool cannotHold = measured_ - goodFrames_ > window - needed;
+    if (measured_ < window && !cannotHold) return false;
+    const bool vsyncHolds = goodFrames_ >= needed;
     measured_ = 0;
     goodFrames_ = 0;
     // The game's first frame comes after its assets are loaded: not an
