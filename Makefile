@@ -17,7 +17,7 @@ PACKAGES := build-essential cmake pkg-config \
 	xvfb xauth xdotool x11-utils \
 	imagemagick openbox desktop-file-utils
 
-.PHONY: deps build run test test-sanitized fuzz assets screenshots package clean
+.PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -81,6 +81,15 @@ screenshots: build
 # apt install ./$(BUILD)/olvend_*.deb
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The game measured beside a bare SDL2 loop, one table: frame cost offscreen,
+# the update alone, start-up time, memory, CPU and pacing under Xvfb.
+# Medians of BENCH_RUNS runs; takes about half a minute per run.
+BENCH_RUNS ?= 5
+bench: deps
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLVEND_BENCH=ON -DOLVEND_BUILD_TESTS=OFF
+	cmake --build build-bench -j $(JOBS) --target olvend-bench
+	build-bench/bench/olvend-bench assets build-bench/bench $(BENCH_RUNS)
 
 clean:
 	rm -rf $(BUILD)

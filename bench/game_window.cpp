@@ -1,0 +1,74 @@
+// olvend-bench-window SCRIPT: the game as it ships (the real frame loop on
+// the real window face, paced by it) with its input taken from a script
+// rather than the keyboard, run from the asset folder. Reports as
+// window_protocol.h says.
+#include <fstream>
+#include <cstdio>
+
+#include "main/game_loop.h"
+#include "platform/backend.h"
+#include "platform/pacer.h"
+#include "platform/script.h"
+#include "platform/sdl_window.h"
+#include "window_protocol.h"
+
+namespace {
+
+// The script plays; the window still pumps its events, so that it lives
+// and a close request is honoured.
+class ScriptInWindow : public platform::Input {
+public:
+    ScriptInWindow(platform::ScriptInput& script, platform::SdlWindow& window) : script_(script), window_(window) {}
+    bool nextFrameClosed() override {
+        const bool windowClosed = window_.nextFrameClosed();
+        return stop || script_.nextFrameClosed() || windowClosed;
+    }
+    void readKeys(char keys[256]) override { script_.readKeys(keys); }
+    int readPad(int pad) override { return script_.readPad(pad); }
+    bool stop = false;
+
+private:
+    platform::ScriptInput& script_;
+    platform::SdlWindow& window_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: olvend-bench-window SCRIPT\n");
+        return 2;
+    }
+    std::ifstream file(argv[1]);
+    platform::Script script;
+    std::string error;
+    if (!file || !platform::parseScript(file, script, error)) {
+        std::fprintf(stderr, "olvend-bench-window: %s: %s\n", argv[1], error.c_str());
+        return 2;
+    }
+    platform::ScriptInput scripted(std::move(script));
+    platform::SdlWindow window;
+    ScriptInWindow input(scripted, window);
+    platform::attach(&input, &window);
+    long long played = -1;
+    LoopHooks hooks;
+    hooks.afterFrame = [&](long long frame) {
+        if (frame == 1) bench::sayFirstFrame();
+        if (frame == 1 + bench::kPlayedFrames) {
+            played = frame;
+            bench::sayPlayedAndWait();
+            input.stop = true;
+        }
+    };
+    const GameRun run = runGame(hooks);
+    platform::detach();
+    if (!run.started || played < 0 || window.pacer() == nullptr) {
+        std::fprintf(stderr, "olvend-bench-window: the game ended after %lld frames\n", run.frames);
+        return 1;
+    }
+    std::vector<double> intervals = window.pacer()->intervals();
+    if (intervals.size() > static_cast<std::size_t>(bench::kPlayedFrames)) intervals.resize(bench::kPlayedFrames);
+    const platform::PacingFigures figures = platform::pacingFigures(intervals);
+    bench::sayPacing(figures.fps, figures.p50, figures.p99);
+    return 0;
+}
