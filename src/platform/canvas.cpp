@@ -198,33 +198,62 @@ void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode) {
     SDL_RenderFlush(renderer_);
 }
 
-int Canvas::loadImage(const char* path) {
-    if (renderer_ == nullptr) return -1;
-    SDL_Surface* loaded = decodeImage(path, maxImageSide_);
-    if (loaded == nullptr) return -1;
+PreparedImage prepareImage(const char* path, int maxSide, bool quiet) {
+    PreparedImage prepared;
+    SDL_Surface* loaded = decodeImage(path, maxSide, quiet);
+    if (loaded == nullptr) return prepared;
     const bool hasAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
     // A colour key (a palette image's transparent entry) becomes alpha here.
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (pixels == nullptr) {
-        std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
-        return -1;
+        if (!quiet) std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
+        return prepared;
     }
     if (!hasAlpha) keyBlack(pixels);
+    alphaKinds(pixels, prepared.opaque, prepared.binaryAlpha);
+    // Without a twin, a turned drawing falls back on the flip.
+    if (pixels->w * pixels->h <= kMirroredTwinMaxPixels) prepared.mirrored = mirroredCopy(pixels);
+    prepared.pixels = pixels;
+    return prepared;
+}
+
+void freePrepared(PreparedImage& prepared) {
+    if (prepared.pixels != nullptr) SDL_FreeSurface(prepared.pixels);
+    if (prepared.mirrored != nullptr) SDL_FreeSurface(prepared.mirrored);
+    prepared = PreparedImage{};
+}
+
+int Canvas::loadImage(const char* path) {
+    if (renderer_ == nullptr) return -1;
+    PreparedImage prepared = prepareImage(path, maxImageSide_);
+    if (prepared.pixels == nullptr) return -1;
+    return loadImage(path, prepared);
+}
+
+int Canvas::loadImage(const char* path, PreparedImage& prepared) {
+    if (renderer_ == nullptr || prepared.pixels == nullptr) {
+        freePrepared(prepared);
+        return -1;
+    }
+    SDL_Surface* pixels = prepared.pixels;
+    if (pixels->w > maxImageSide_ || pixels->h > maxImageSide_) {
+        // Prepared before this renderer's limit was known: decoded again,
+        // to be refused with the reason.
+        freePrepared(prepared);
+        return loadImage(path);
+    }
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     Image image{texture, nullptr, pixels->w, pixels->h};
-    alphaKinds(pixels, image.opaque, image.binaryAlpha);
+    image.opaque = prepared.opaque;
+    image.binaryAlpha = prepared.binaryAlpha;
     const bool sprite = pixels->w * pixels->h <= kMirroredTwinMaxPixels;
     // Sprites are mostly drawn see-through, backdrops opaque.
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    if (texture != nullptr && sprite) {
-        // Without a twin, a turned drawing falls back on the flip.
-        if (SDL_Surface* mirror = mirroredCopy(pixels)) {
-            image.mirrored = SDL_CreateTextureFromSurface(renderer_, mirror);
-            SDL_FreeSurface(mirror);
-        }
+    if (texture != nullptr && prepared.mirrored != nullptr) {
+        image.mirrored = SDL_CreateTextureFromSurface(renderer_, prepared.mirrored);
     }
-    SDL_FreeSurface(pixels);
+    freePrepared(prepared);
     warm(image.texture, image.mode);
     warm(image.mirrored, image.mode);
     if (texture == nullptr) {

@@ -14,6 +14,19 @@
 
 namespace platform {
 
+// An image decoded and made ready for a texture, which needs no renderer:
+// it can be done on any thread.
+struct PreparedImage {
+    SDL_Surface* pixels = nullptr;    // ARGB8888; black is see-through where the file has no alpha
+    SDL_Surface* mirrored = nullptr;  // its mirrored twin, for sprite-sized images
+    bool opaque = false;
+    bool binaryAlpha = false;
+};
+
+// nullptr pixels after one line on stderr (none when `quiet`).
+PreparedImage prepareImage(const char* path, int maxSide, bool quiet = false);
+void freePrepared(PreparedImage& prepared);
+
 class Canvas {
 public:
     // Pixels between the tops of two lines of one text.
@@ -39,6 +52,8 @@ public:
     void deferDrawing(bool deferred) { deferred_ = deferred; }
     void flush();
     int loadImage(const char* path);
+    // The same from an image prepared beforehand, which it frees.
+    int loadImage(const char* path, PreparedImage& prepared);
     void drawImage(int x, int y, int image, bool transparent, bool mirrored);
 
     void setFontSize(int size);

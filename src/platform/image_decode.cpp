@@ -11,12 +11,13 @@
 
 namespace platform {
 
-SDL_Surface* decodeImage(const char* path, int maxSide) {
+SDL_Surface* decodeImage(const char* path, int maxSide, bool quiet) {
     // A file whose header claims a size no texture can hold is refused
     // before the decoder allocates for it.
     int width = 0;
     int height = 0;
     if (imageSizeFromFile(path, width, height) && (width > maxSide || height > maxSide)) {
+        if (quiet) return nullptr;
         std::fprintf(stderr, "olvend: cannot load image \"%s\": it claims %dx%d pixels, more than the %d allowed\n",
                      path, width, height, maxSide);
         return nullptr;
@@ -24,7 +25,7 @@ SDL_Surface* decodeImage(const char* path, int maxSide) {
     DecoderMessages decoder;
     SDL_Surface* loaded = IMG_Load(path);
     const std::string decoderSaid = decoder.finish();
-    if (loaded == nullptr) {
+    if (loaded == nullptr && !quiet) {
         std::fprintf(stderr, "olvend: cannot load image \"%s\": %s%s\n", path, IMG_GetError(),
                      DecoderMessages::aside(decoderSaid).c_str());
     }

@@ -11,7 +11,8 @@ namespace platform {
 inline constexpr int kMaxImageSide = 16384;
 
 // The decoded image (free it with SDL_FreeSurface), or nullptr after one
-// line on stderr. `maxSide` bounds both the width and the height.
-SDL_Surface* decodeImage(const char* path, int maxSide);
+// line on stderr (none when `quiet`). `maxSide` bounds both the width and
+// the height.
+SDL_Surface* decodeImage(const char* path, int maxSide, bool quiet = false);
 
 }  // namespace platform

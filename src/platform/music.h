@@ -4,6 +4,9 @@
 
 #include <SDL_mixer.h>
 
+#include <atomic>
+#include <thread>
+
 namespace platform {
 
 class Music {
@@ -16,6 +19,19 @@ public:
     // Opens the audio device; on failure says so once on stderr and stays
     // silent. True when music can be heard.
     bool open();
+    // The same on a thread of its own, so that the game's first frame does
+    // not wait for the device (looking for a missing one takes a while).
+    // Music asked for meanwhile is remembered, and starts at the first
+    // settle() after the device is open.
+    void openInBackground();
+    // On the thread that plays: once the opening thread has finished, joins
+    // it and starts what was asked for meanwhile. Never waits for it.
+    void settle();
+    // Whether the opening thread has yet to be joined.
+    bool opening() const { return opener_.joinable(); }
+    // Waits for the opening thread, then as settle().
+    void finishOpening();
+    // Waits for an opening thread still running, then closes the device.
     void close();
 
     // Ends what plays, then plays `path`: playType 3 loops it, any other
@@ -29,12 +45,28 @@ public:
     bool audible() const { return ready_; }
 
 private:
+    void openDevice();  // on the opening thread
+    void adopt();
+    void start(const char* path, int playType);
     void release();
 
     bool ready_ = false;
-    bool audioStarted_ = false;
     bool paused_ = false;
     Mix_Music* current_ = nullptr;
+
+    // Written by the opening thread before it sets openerDone_, read here
+    // only after that (or after the join).
+    bool deviceOpen_ = false;
+    bool audioStarted_ = false;
+    char said_[512] = {};  // its line for stderr, if any
+    std::thread opener_;
+    std::atomic<bool> openerDone_{false};
+
+    // What to play once the device is open: a fixed buffer, so that asking
+    // for music allocates nothing.
+    bool pending_ = false;
+    int pendingType_ = 0;
+    char pendingPath_[1024] = {};
 };
 
 }  // namespace platform

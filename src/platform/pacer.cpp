@@ -47,22 +47,27 @@ void FramePacer::waitUntil(double deadline) {
 }
 
 void FramePacer::beforePresent() {
-    if (mode_ != Mode::Timer) return;
+    if (mode_ == Mode::Vsync) return;
     const double now = clock_.nowMs();
     if (!haveDeadline_ || now > deadline_ + kMaxLagMs) {
         deadline_ = now;
         haveDeadline_ = true;
-        return;
     }
-    waitUntil(deadline_);
+    double at = deadline_;
+    if (mode_ == Mode::Probing) {
+        if (early_) at -= kProbeShiftMs;
+        // Whatever the display does with the present, this frame cannot come
+        // sooner than 0.9 of a slot after the last one.
+        if (haveReturn_) at = std::max(at, lastReturn_ + kPeriodMs * 0.9);
+    }
+    waitUntil(at);
 }
 
 bool FramePacer::afterPresent() {
     const double now = clock_.nowMs();
-    // Game frames only: the probe's presents show nothing.
-    if (mode_ != Mode::Probing && haveReturn_ && intervals_.size() < kMaxIntervals) {
-        intervals_.push_back(now - lastReturn_);
-    }
+    const bool haveInterval = haveReturn_;
+    const double sinceReturn = now - lastReturn_;
+    if (haveInterval && intervals_.size() < kMaxIntervals) intervals_.push_back(sinceReturn);
     haveReturn_ = true;
     lastReturn_ = now;
 
@@ -70,49 +75,77 @@ bool FramePacer::afterPresent() {
         deadline_ += kPeriodMs;
         return false;
     }
+    if (mode_ == Mode::Probing) return judgeProbe(haveInterval ? sinceReturn : -1.0);
 
-    // Judged: from the end of the previous frame's pacing to this present's
-    // return, the time vsync made the present wait included.
+    // On vsync. Judged: from the end of the previous frame's pacing to this
+    // present's return, the time vsync made the present wait included.
     const bool measured = havePrevious_;
     const double interval = now - previous_;
     havePrevious_ = true;
     previous_ = now;
-    const bool probing = mode_ == Mode::Probing;
     if (measured) {
-        if (probing && warmedUp_ < kWarmupFrames) {
-            ++warmedUp_;
-        } else {
-            ++measured_;
-            if (inBand(interval)) ++goodFrames_;
-        }
+        ++measured_;
+        if (inBand(interval)) ++goodFrames_;
         // On vsync that stopped holding (the window moved to a faster
         // display), never let the game run fast while it is found out.
-        if (!probing && interval < kPeriodMs * 0.9) {
+        if (interval < kPeriodMs * 0.9) {
             waitUntil(now - interval + kPeriodMs);
             previous_ = clock_.nowMs();
         }
     }
+    const int needed = kCheckFrames * 4 / 5;
+    const bool cannotHold = measured_ - goodFrames_ > kCheckFrames - needed;
+    if (measured_ < kCheckFrames && !cannotHold) return false;
+    return decide(goodFrames_ >= needed);
+}
 
-    const int window = probing ? kProbeFrames : kCheckFrames;
-    const int needed = window * 4 / 5;
+// `interval`: since the previous present returned, or negative when there is
+// no previous one (the first frame, or the first after a pause).
+bool FramePacer::judgeProbe(double interval) {
+    if (haveDeadline_) deadline_ += kPeriodMs;
+    early_ = !early_;
+    if (interval < 0.0) return false;
+    if (interval > kPeriodMs * 1.5) {
+        // A retrace was missed, or the frame stalled: the schedule starts
+        // again from here, a little ahead of where a retrace would come, so
+        // that a slot does not keep falling just past one.
+        deadline_ = lastReturn_ + kPeriodMs - kProbeShiftMs;
+    }
+    if (warmedUp_ < kWarmupFrames) {
+        ++warmedUp_;
+        return false;
+    }
+    ++measured_;
+    if (std::abs(interval - kPeriodMs) < kProbeShiftMs / 2) ++goodFrames_;
+    const int needed = kProbeFrames * 4 / 5;
     // Decided as soon as the outcome is certain: where vsync does not wait
-    // (Xvfb) the probe ends after a handful of frames instead of a window's
-    // worth, which is time the player spends looking at a blank window.
-    const bool cannotHold = measured_ - goodFrames_ > window - needed;
-    if (measured_ < window && !cannotHold) return false;
-    const bool vsyncHolds = goodFrames_ >= needed;
+    // (Xvfb) that is after a handful of frames instead of a window's worth.
+    const bool cannotHold = measured_ - goodFrames_ > kProbeFrames - needed;
+    if (measured_ < kProbeFrames && !cannotHold) return false;
+    return decide(goodFrames_ >= needed);
+}
+
+bool FramePacer::decide(bool vsyncHolds) {
+    const bool probing = mode_ == Mode::Probing;
     measured_ = 0;
     goodFrames_ = 0;
-    // The game's first frame comes after its assets are loaded: not an
-    // interval to measure.
-    if (probing) haveReturn_ = false;
     if (vsyncHolds) {
         mode_ = Mode::Vsync;
+        if (probing) {
+            havePrevious_ = true;
+            previous_ = lastReturn_;
+        }
         return false;
     }
     mode_ = Mode::Timer;
+    if (probing) {
+        // The next slot of the schedule, unless that would come early (the
+        // probe fell behind it on a slower or faster retrace).
+        if (!haveDeadline_ || deadline_ < lastReturn_ + kPeriodMs * 0.9) deadline_ = lastReturn_ + kPeriodMs;
+    } else {
+        deadline_ = previous_ + kPeriodMs;
+    }
     haveDeadline_ = true;
-    deadline_ = previous_ + kPeriodMs;
     return true;
 }
 

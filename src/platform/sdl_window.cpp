@@ -4,7 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/font_lookup.h"
 #include "platform/sdl_keys.h"
+
+namespace {
+// Where the game's pictures are, relative to the current directory.
+constexpr const char* kImageFolder = "img";
+}  // namespace
 
 namespace platform {
 
@@ -25,7 +31,15 @@ bool SdlWindow::init() {
         std::fprintf(stderr, "olvend: cannot open the game window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
         return false;
     }
+    // The pictures are decoded beside the window's start (image_prefetch.h).
+    // Until that is waited for below, this thread writes nothing to stderr
+    // without waiting for it first: the decoders' own messages are caught
+    // from stderr meanwhile, and a line of ours could be caught with them.
+    prefetch_.start(kImageFolder);
+    // And fontconfig's answer (its cache read, the fonts matched) likewise.
+    fontLookup_ = std::async(std::launch::async, findGameFont);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        prefetch_.stop();
         std::fprintf(stderr, "olvend: cannot open the game window: no display (%s)\n", SDL_GetError());
         return false;
     }
@@ -34,6 +48,7 @@ bool SdlWindow::init() {
     // not started, unless those were asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driverAsked && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        prefetch_.stop();
         std::fprintf(stderr, "olvend: cannot open the game window: no display (only SDL's \"%s\" video driver is available)\n", driver);
         shutdown();
         return false;
@@ -44,6 +59,7 @@ bool SdlWindow::init() {
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
+        prefetch_.stop();
         std::fprintf(stderr, "olvend: cannot open the game window: %s\n", SDL_GetError());
         shutdown();
         return false;
@@ -51,6 +67,7 @@ bool SdlWindow::init() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
+        prefetch_.stop();
         std::fprintf(stderr, "olvend: cannot draw in the game window: no renderer (%s)\n", SDL_GetError());
         shutdown();
         return false;
@@ -61,34 +78,36 @@ bool SdlWindow::init() {
     SDL_RendererInfo info;
     const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     rendererName_ = info.name != nullptr ? info.name : "";
+    // Whether vsync holds is found out on the game's own frames (see
+    // pacer.h), not on blank ones before the title.
     pacer_ = std::make_unique<FramePacer>(clock_, vsync);
-    // The probe: blank frames until the pacer knows whether vsync holds.
-    // About half a second at 60 Hz, next to nothing where vsync never waits.
-    for (int frame = 0; pacer_->probing() && frame < 4 * FramePacer::kProbeFrames; ++frame) {
-        SDL_PumpEvents();
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderPresent(renderer_);
-        if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
-    }
     started_ = true;
+    prefetchHeld_ = true;
     closed_ = false;
     focused_ = true;
     std::memset(pressed_, 0, sizeof pressed_);
     std::memset(heldBack_, 0, sizeof heldBack_);
 
-    canvas_.start(renderer_);
+    prefetch_.wait();
+    // Where fontconfig found nothing usable, the canvas looks again and says why.
+    canvas_.start(renderer_, fontLookup_.valid() ? fontLookup_.get().file : std::string());
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
         pad_.open();
     } else {
         std::fprintf(stderr, "olvend: no game pad support (%s); the keyboard alone plays\n", SDL_GetError());
     }
-    music_.open();
+    // Looking for an audio device can take longer than everything above
+    // (ALSA on a machine without one): it goes on beside the game's startup,
+    // and the title's music starts at the first frame after it is done. Last,
+    // so that no other subsystem is started on this thread meanwhile.
+    music_.openInBackground();
     return true;
 }
 
 void SdlWindow::shutdown() {
+    prefetch_.stop();
+    if (fontLookup_.valid()) fontLookup_.wait();
     music_.close();
     pad_.close();
     canvas_.stop();
@@ -108,6 +127,12 @@ void SdlWindow::present() {
     pacer_->beforePresent();
     SDL_RenderPresent(renderer_);
     if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
+    music_.settle();
+    // The game has loaded its pictures by its first frame.
+    if (prefetchHeld_) {
+        prefetch_.stop();
+        prefetchHeld_ = false;
+    }
 }
 
 void SdlWindow::handle(const SDL_Event& event) {
@@ -146,6 +171,7 @@ void SdlWindow::handle(const SDL_Event& event) {
 
 bool SdlWindow::nextFrameClosed() {
     if (!started_) return true;
+    music_.settle();
     SDL_Event event;
     while (!closed_ && SDL_PollEvent(&event)) handle(event);
     if (!closed_ && !focused_) {
@@ -195,6 +221,12 @@ void SdlWindow::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         std::fprintf(stderr, "olvend: cannot switch %s full screen: %s\n", full ? "out of" : "to", SDL_GetError());
     }
+}
+
+int SdlWindow::loadImage(const char* path) {
+    PreparedImage prepared;
+    if (prefetchHeld_ && prefetch_.take(path, prepared)) return canvas_.loadImage(path, prepared);
+    return canvas_.loadImage(path);
 }
 
 int SdlWindow::readPad(int pad) { return pad == 1 ? pad_.bits() : 0; }

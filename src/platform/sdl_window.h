@@ -6,11 +6,14 @@
 #include <SDL.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "platform/backend.h"
 #include "platform/canvas.h"
+#include "platform/font_lookup.h"
+#include "platform/image_prefetch.h"
 #include "platform/music.h"
 #include "platform/pacer.h"
 #include "platform/pad.h"
@@ -30,7 +33,7 @@ public:
     void shutdown() override;
     void clear() override { canvas_.clear(); }
     void present() override;
-    int loadImage(const char* path) override { return canvas_.loadImage(path); }
+    int loadImage(const char* path) override;
     void drawImage(int x, int y, int image, bool transparent, bool mirrored) override {
         canvas_.drawImage(x, y, image, transparent, mirrored);
     }
@@ -68,6 +71,9 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Canvas canvas_;
+    ImagePrefetch prefetch_;
+    std::future<FontChoice> fontLookup_;  // from init to the canvas's start
+    bool prefetchHeld_ = false;  // from init to the first present
     Music music_;
     Pad pad_;
     SdlClock clock_;

@@ -105,4 +105,95 @@ TEST_F(AudioDriver, GamesMusicLoopsPausesAndStops) {
     music.close();
 }
 
+// Opened beside the game's startup: the line about the missing device comes
+// once, when the game next looks (never from the opening thread), and the
+// music stays silent.
+TEST_F(AudioDriver, NoDeviceInTheBackgroundIsOneLineThenSilence) {
+    use("no-such-driver");
+    platform::Music music;
+    ::testing::internal::CaptureStderr();
+    music.openInBackground();
+    EXPECT_TRUE(music.opening());
+    music.play(testfiles::scratchPath("x.txt").c_str(), 3);  // a missing file is named at once
+    testfiles::writeText(testfiles::scratchPath("present.mp3"), "not really music");
+    music.play(testfiles::scratchPath("present.mp3").c_str(), 3);  // remembered, then silent
+    music.pause(true);
+    music.finishOpening();
+    EXPECT_FALSE(music.opening());
+    music.settle();
+    music.pause(false);
+    music.stop();
+    music.close();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lines(said), 2) << said;
+    EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
+    EXPECT_NE(said.find("x.txt"), std::string::npos) << said;
+    EXPECT_FALSE(music.audible());
+}
+
+TEST_F(AudioDriver, MusicAskedForWhileOpeningStartsOnceOpenAndKeepsItsPause) {
+    const std::string title = std::string(OLVEND_SOURCE_DIR) + "/assets/mp3/title.mp3";
+    if (std::FILE* f = std::fopen(title.c_str(), "rb")) {
+        std::fclose(f);
+    } else {
+        GTEST_SKIP() << "no generated assets";
+    }
+    use("dummy");
+    {
+        platform::Music music;
+        music.openInBackground();
+        music.play(title.c_str(), 3);
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        music.finishOpening();
+        if (!music.audible()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+        music.close();
+    }
+    {
+        // Asked for, then held (the window went into the background), all
+        // before the device was open: it starts held, and resumes.
+        platform::Music music;
+        music.openInBackground();
+        music.play(title.c_str(), 3);
+        music.pause(true);
+        music.finishOpening();
+        EXPECT_EQ(Mix_PlayingMusic(), 1);
+        EXPECT_EQ(Mix_PausedMusic(), 1);
+        music.pause(false);
+        EXPECT_EQ(Mix_PausedMusic(), 0);
+        music.close();
+    }
+    {
+        // Asked for and then stopped before the device was open: nothing plays.
+        platform::Music music;
+        music.openInBackground();
+        music.play(title.c_str(), 3);
+        music.stop();
+        music.finishOpening();
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        music.close();
+    }
+}
+
+// settle() never waits: until the opening thread has finished it does
+// nothing; a close joins the thread wherever it stands.
+TEST_F(AudioDriver, ClosingWhileStillOpeningJoinsCleanly) {
+    use("dummy");
+    for (int i = 0; i < 4; ++i) {
+        platform::Music music;
+        music.openInBackground();
+        music.settle();
+        if (i % 2 == 0) music.play(testfiles::scratchPath("gone.mp3").c_str(), 3);
+        music.close();
+        EXPECT_FALSE(music.opening());
+        EXPECT_FALSE(music.audible());
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+    }
+    // And a plain open afterwards still works.
+    platform::Music music;
+    music.open();
+    music.close();
+}
+
 }  // namespace

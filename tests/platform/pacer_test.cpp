@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/pacer.h"
 
@@ -34,14 +35,9 @@ struct Display {
 
 class Simulation {
 public:
-    // Runs the probe as the window does at startup: blank frames until the
-    // pacer has decided.
-    Simulation(Display display, bool vsyncAsked) : display_(display), vsyncOn_(vsyncAsked), pacer_(clock_, vsyncAsked) {
-        while (pacer_.probing() && probeFrames_ < 1000) {
-            present();
-            ++probeFrames_;
-        }
-    }
+    // As the window starts: no frames of its own, the game's first frame is
+    // the first present.
+    Simulation(Display display, bool vsyncAsked) : display_(display), vsyncOn_(vsyncAsked), pacer_(clock_, vsyncAsked) {}
 
     // One frame: the game's work, then the present as the face does it.
     void frame(double workMs = 2.0) {
@@ -60,6 +56,7 @@ public:
             vsyncOn_ = false;
             ++vsyncTurnedOff_;
         }
+        if (pacer_.probing()) ++probeFrames_;
     }
     void frames(int n) {
         for (int i = 0; i < n; ++i) frame();
@@ -70,6 +67,7 @@ public:
     FramePacer& pacer() { return pacer_; }
     bool vsyncOn() const { return vsyncOn_; }
     int vsyncTurnedOff() const { return vsyncTurnedOff_; }
+    // Frames presented before the pacer settled on vsync or the timer.
     int probeFrames() const { return probeFrames_; }
 
     // Figures over the last n intervals.
@@ -133,6 +131,50 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* c = info.param.what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+// No blank frames before the game's: the pacer decides on the game's own
+// frames, and where the present's timing does not hold them (no vsync, or
+// vsync that does not wait) the first second is already sixty frames.
+TEST(Pacer, TheFirstSecondIsSixtyFramesWithoutBlankFramesBeforeIt) {
+    for (const auto& [display, vsyncAsked] : {std::pair{Display{60.0, true}, true}, std::pair{Display{60.0, false}, true},
+                                              std::pair{Display{0.0, false}, false}}) {
+        Simulation sim(display, vsyncAsked);
+        const double start = sim.clock().now;
+        sim.frames(61);
+        const auto& all = sim.pacer().intervals();
+        ASSERT_EQ(all.size(), 60u);
+        const platform::PacingFigures first = platform::pacingFigures(all);
+        EXPECT_NEAR(first.fps, 60.0, 0.2) << display.refreshHz << " Hz, waits " << display.vsyncWaits;
+        EXPECT_GT(first.p50, 1000.0 / 60.0 - 0.2);
+        EXPECT_LT(first.worst, 1000.0 / 60.0 + 2.0);
+        EXPECT_LT(sim.clock().now - start, 61 * 1000.0 / 60.0 + 1.0);
+        EXPECT_FALSE(sim.pacer().probing());
+    }
+}
+
+// Wherever the game's first frame falls between two retraces, a working
+// 60 Hz vsync is recognised, and no frame comes early meanwhile.
+TEST(Pacer, WorkingVsyncIsKeptWhateverThePhaseOfTheFirstFrame) {
+    for (int step = 0; step < 40; ++step) {
+        Simulation sim({60.0, true}, true);
+        sim.clock().now = 1000.0 + step * (1000.0 / 60.0 / 40.0);
+        sim.frames(200);
+        EXPECT_EQ(sim.pacer().mode(), FramePacer::Mode::Vsync) << "step " << step;
+        EXPECT_TRUE(sim.vsyncOn()) << "step " << step;
+        EXPECT_GT(sim.shortest(), 1000.0 / 60.0 * 0.9) << "step " << step;
+        EXPECT_NEAR(sim.last(150).fps, 60.0, 0.05) << "step " << step;
+    }
+}
+
+// Work that varies from frame to frame (a slow first frame, uploads) does not
+// make a display without vsync pass for a 60 Hz one.
+TEST(Pacer, VaryingWorkDoesNotPassForVsync) {
+    Simulation sim({60.0, false}, true);
+    for (int i = 0; i < 200; ++i) sim.frame(i % 7 == 0 ? 9.0 : 1.0 + 0.3 * (i % 5));
+    EXPECT_EQ(sim.pacer().mode(), FramePacer::Mode::Timer);
+    EXPECT_EQ(sim.vsyncTurnedOff(), 1);
+    EXPECT_GT(sim.shortest(), 1000.0 / 60.0 * 0.9);
+}
 
 TEST(Pacer, TheScheduleDoesNotDriftWhenSleepsOvershoot) {
     Simulation sim({60.0, false}, false);
