@@ -28,33 +28,44 @@ bool looksLikeImage(const char* name) {
 
 void ImagePrefetch::start(const char* folder) {
     stop();
-    std::vector<std::string> paths;
+    paths_.clear();
     if (DIR* dir = opendir(folder)) {
         while (const dirent* entry = readdir(dir)) {
             if (entry->d_name[0] == '.' || !looksLikeImage(entry->d_name)) continue;
-            paths.push_back(std::string(folder) + "/" + entry->d_name);
-            if (paths.size() == kMaxFiles) break;
+            paths_.push_back(std::string(folder) + "/" + entry->d_name);
+            if (paths_.size() == kMaxFiles) break;
         }
         closedir(dir);
     }
-    if (paths.empty()) return;
-    std::sort(paths.begin(), paths.end());
-    worker_ = std::thread([this, paths = std::move(paths)] {
-        long long pixels = 0;
-        for (const std::string& path : paths) {
-            // Quiet: a file that fails here fails again when loaded, and is
-            // reported then, once.
-            PreparedImage image = prepareImage(path.c_str(), kMaxImageSide, true);
-            if (image.pixels == nullptr) continue;
-            pixels += static_cast<long long>(image.pixels->w) * image.pixels->h;
-            entries_.push_back({path, image});
-            if (pixels > kMaxPixels) break;
-        }
-    });
+    if (paths_.empty()) return;
+    std::sort(paths_.begin(), paths_.end());
+    // Without a thread, images are decoded when loaded, as always.
+    worker_ = SDL_CreateThread(
+        [](void* data) {
+            static_cast<ImagePrefetch*>(data)->decodeAll();
+            return 0;
+        },
+        "olvend-images", this);
+}
+
+void ImagePrefetch::decodeAll() {
+    long long pixels = 0;
+    for (const std::string& path : paths_) {
+        // Quiet: a file that fails here fails again when loaded, and is
+        // reported then, once.
+        PreparedImage image = prepareImage(path.c_str(), kMaxImageSide, true);
+        if (image.pixels == nullptr) continue;
+        pixels += static_cast<long long>(image.pixels->w) * image.pixels->h;
+        entries_.push_back({path, image});
+        if (pixels > kMaxPixels) break;
+    }
 }
 
 void ImagePrefetch::join() {
-    if (worker_.joinable()) worker_.join();
+    if (worker_ != nullptr) {
+        SDL_WaitThread(worker_, nullptr);
+        worker_ = nullptr;
+    }
 }
 
 bool ImagePrefetch::take(const char* path, PreparedImage& out) {

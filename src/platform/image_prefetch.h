@@ -12,8 +12,9 @@
 // nothing to stderr until it has waited for it.
 #pragma once
 
+#include <SDL.h>
+
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/canvas.h"
@@ -43,8 +44,11 @@ private:
         PreparedImage image;
     };
     void join();
+    void decodeAll();
 
-    std::thread worker_;
+    // An SDL thread: SDL frees what it keeps per thread when its own end.
+    SDL_Thread* worker_ = nullptr;
+    std::vector<std::string> paths_;
     std::vector<Entry> entries_;
 };
 

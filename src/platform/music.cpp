@@ -125,19 +125,28 @@ void Music::openInBackground() {
     if (ready_ || opening()) return;
     openerDone_.store(false, std::memory_order_relaxed);
     deviceOpen_ = false;
-    opener_ = std::thread([this] {
-        openDevice();
-        openerDone_.store(true, std::memory_order_release);
-    });
+    opener_ = SDL_CreateThread(
+        [](void* data) {
+            auto* music = static_cast<Music*>(data);
+            music->openDevice();
+            music->openerDone_.store(true, std::memory_order_release);
+            return 0;
+        },
+        "olvend-audio", this);
+    // No thread to be had: opened here and now instead.
+    if (opener_ == nullptr) open();
 }
 
 void Music::settle() {
-    if (!opener_.joinable() || !openerDone_.load(std::memory_order_acquire)) return;
+    if (opener_ == nullptr || !openerDone_.load(std::memory_order_acquire)) return;
     finishOpening();
 }
 
 void Music::finishOpening() {
-    if (opener_.joinable()) opener_.join();
+    if (opener_ != nullptr) {
+        SDL_WaitThread(opener_, nullptr);
+        opener_ = nullptr;
+    }
     if (said_[0] != '\0') {
         std::fputs(said_, stderr);
         said_[0] = '\0';

@@ -1,11 +1,12 @@
 // Background music through SDL2_mixer: one piece at a time, looped or once.
 // Without an audio device everything here is silent and the game goes on.
+// SDL2_mixer itself is loaded when the device is opened (music.cpp says why).
 #pragma once
 
+#include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <atomic>
-#include <thread>
 
 namespace platform {
 
@@ -28,7 +29,7 @@ public:
     // it and starts what was asked for meanwhile. Never waits for it.
     void settle();
     // Whether the opening thread has yet to be joined.
-    bool opening() const { return opener_.joinable(); }
+    bool opening() const { return opener_ != nullptr; }
     // Waits for the opening thread, then as settle().
     void finishOpening();
     // Waits for an opening thread still running, then closes the device.
@@ -59,7 +60,9 @@ private:
     bool deviceOpen_ = false;
     bool audioStarted_ = false;
     char said_[512] = {};  // its line for stderr, if any
-    std::thread opener_;
+    // An SDL thread rather than a std::thread: SDL frees what it keeps per
+    // thread (its error message) when its own threads end.
+    SDL_Thread* opener_ = nullptr;
     std::atomic<bool> openerDone_{false};
 
     // What to play once the device is open: a fixed buffer, so that asking
