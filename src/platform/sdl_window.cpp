@@ -1,5 +1,7 @@
 #include "platform/sdl_window.h"
 
+#include <malloc.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,16 @@ bool SdlWindow::init() {
     // Until that is waited for below, this thread writes nothing to stderr
     // without waiting for it first: the decoders' own messages are caught
     // from stderr meanwhile, and a line of ours could be caught with them.
+    // The large blocks this process allocates are pictures: decoded pixels,
+    // freed once uploaded, and the renderer's texture storage. By default
+    // glibc maps each such block afresh and unmaps it when freed, so every
+    // texture's pages are faulted in and zeroed one by one (milliseconds per
+    // 800x600 picture, more on a virtual machine). Kept in one heap, for
+    // every thread, the next texture takes the pages the last picture's
+    // pixels were in.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
     prefetch_.start(kImageFolder);
     // And fontconfig's answer (its cache read, the fonts matched) likewise.
     fontLookup_ = std::async(std::launch::async, findGameFont);
