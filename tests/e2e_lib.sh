@@ -20,6 +20,10 @@ fail() {
     exit 1
 }
 
+# A command that fails outside a check still says where, with the game's output.
+# (Only where failures are not expected: set +e marks the places that are.)
+trap '[[ $- == *e* ]] && fail "unexpected failure at line $LINENO: $BASH_COMMAND"' ERR
+
 # Polls (at most ~20 s) until the command succeeds.
 poll() {
     local what=$1; shift

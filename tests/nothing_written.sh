@@ -37,7 +37,7 @@ snapshot >"$work/before"
 (cd "$work/run" && exec env OLVEND_TRACE=1 "$olvend" >"$work/out" 2>"$work/err") &
 pid=$!
 poll "the game window" xdotool search --name '^Olvend$'
-wid=$(xdotool search --name '^Olvend$' | head -1)
+wid=$(xdotool search --name '^Olvend$' | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
 xdotool windowfocus "$wid"
 poll "the title" has_line '"img/Title 1.jpg"'
 

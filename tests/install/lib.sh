@@ -18,7 +18,7 @@ start_game() {
     (cd "$run" && exec env OLVEND_TRACE=1 "$game" "$@" >"$work/out" 2>"$work/err") &
     pid=$!
     poll "the game window" xdotool search --name '^Olvend$'
-    wid=$(xdotool search --name '^Olvend$' | head -1)
+    wid=$(xdotool search --name '^Olvend$' | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
     poll "the first frame" has_line '{"frame":1,'
     xdotool windowfocus "$wid"
     poll "keyboard focus on the game" focused_on "$wid"

@@ -31,7 +31,7 @@ start_game() {
     (cd "$work/run" && exec env OLVEND_TRACE=1 "$olvend" >"$work/out" 2>"$work/err") &
     pid=$!
     poll "the game window" xdotool search --name '^Olvend$'
-    wid=$(xdotool search --name '^Olvend$' | head -1)
+    wid=$(xdotool search --name '^Olvend$' | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
     poll "the first frame" has_line '{"frame":1,'
     xdotool windowfocus "$wid"
     poll "keyboard focus on the game" focused_on "$wid"
@@ -91,7 +91,7 @@ wait_game
 
 echo "window_e2e: SIGTERM while playing"
 start_game
-kill -TERM "$pid"
+kill -TERM "$pid" || true  # if it is already gone, wait_game reports how it ended
 wait_game
 [ "$status" = 0 ] || fail "SIGTERM ended with status $status"
 [ "$(tail -1 "$work/out")" = '{"shutdown":[["DxLib_End"]]}' ] || fail "DxLib_End did not run after SIGTERM"
