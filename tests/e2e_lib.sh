@@ -36,3 +36,31 @@ poll() {
 
 has_line() { grep -qF -- "$1" "$work/out"; }
 game_ended() { ! kill -0 "$pid" 2>/dev/null; }
+
+focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+frame_count() { grep -c '^{"frame":' "$work/out" || true; }
+more_frames_than() { [ "$(frame_count)" -gt "$1" ]; }
+
+# Starts BINARY ARGS... in DIR with the trace on, waits for its window and
+# first frame and gives it the keyboard; sets pid and wid.
+launch_game() {
+    local dir=$1; shift
+    rm -f "$work/out" "$work/err"
+    (cd "$dir" && exec env OLVEND_TRACE=1 "$@" >"$work/out" 2>"$work/err") &
+    pid=$!
+    poll "the game window" xdotool search --name '^Olvend$'
+    wid=$(xdotool search --name '^Olvend$' | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
+    poll "the first frame" has_line '{"frame":1,'
+    xdotool windowfocus "$wid"
+    poll "keyboard focus on the game" focused_on "$wid"
+}
+
+# Waits for the game to end; sets status.
+wait_game() {
+    poll "the game to end" game_ended
+    set +e
+    wait "$pid"
+    status=$?
+    set -e
+    pid=
+}

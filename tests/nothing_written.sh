@@ -34,11 +34,7 @@ mkdir -p "$work/run"
 cp -r "$assets/img" "$assets/mp3" "$work/run/"
 snapshot >"$work/before"
 
-(cd "$work/run" && exec env OLVEND_TRACE=1 "$olvend" >"$work/out" 2>"$work/err") &
-pid=$!
-poll "the game window" xdotool search --name '^Olvend$'
-wid=$(xdotool search --name '^Olvend$' | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
-xdotool windowfocus "$wid"
+launch_game "$work/run" "$olvend"
 poll "the title" has_line '"img/Title 1.jpg"'
 
 press Return                       # プレイ
@@ -64,12 +60,7 @@ press Down
 press Down
 poll "ゲーム終了 selected" has_line '["DrawString",320,510,"ゲーム終了","#ffffff"]'
 press Return
-poll "the game to end" game_ended
-set +e
-wait "$pid"
-status=$?
-set -e
-pid=
+wait_game
 [ "$status" = 0 ] || fail "the game ended with status $status"
 
 snapshot >"$work/after"

@@ -19,32 +19,13 @@ e2e_name=window_e2e
 # shellcheck source=../e2e_lib.sh
 . "$(dirname "$0")/../e2e_lib.sh"
 
-focused_on() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
-frame_count() { grep -c '^{"frame":' "$work/out" || true; }
-more_frames_than() { [ "$(frame_count)" -gt "$1" ]; }
 lines_count_is() { [ "$(grep -cF -- "$1" "$work/out" || true)" = "$2" ]; }
 
 # Starts the game in an empty directory with no assets; sets pid and wid.
 start_game() {
-    rm -rf "$work/run" "$work/out" "$work/err"
+    rm -rf "$work/run"
     mkdir -p "$work/run"
-    (cd "$work/run" && exec env OLVEND_TRACE=1 "$olvend" >"$work/out" 2>"$work/err") &
-    pid=$!
-    poll "the game window" xdotool search --name '^Olvend$'
-    wid=$(xdotool search --name '^Olvend$' | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
-    poll "the first frame" has_line '{"frame":1,'
-    xdotool windowfocus "$wid"
-    poll "keyboard focus on the game" focused_on "$wid"
-}
-
-# Waits for the game to end; sets status.
-wait_game() {
-    poll "the game to end" game_ended
-    set +e
-    wait "$pid"
-    status=$?
-    set -e
-    pid=
+    launch_game "$work/run" "$olvend"
 }
 
 # Frame lines after the last line matching $1.
