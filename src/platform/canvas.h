@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/backend.h"
+
 namespace platform {
 
 // An image decoded and made ready for a texture, which needs no renderer:
@@ -136,6 +138,26 @@ private:
     int fontSize_ = 16;
     bool antialiased_ = false;
     std::map<TextKey, TextTexture, TextOrder> texts_;
+};
+
+// An output that draws with a Canvas: the window and the offscreen surface
+// differ only in where the canvas's renderer draws and how a frame is shown.
+class CanvasOutput : public Output {
+public:
+    void clear() override { canvas_.clear(); }
+    int loadImage(const char* path) override { return canvas_.loadImage(path); }
+    void drawImage(int x, int y, int image, bool transparent, bool mirrored) override {
+        canvas_.drawImage(x, y, image, transparent, mirrored);
+    }
+    void setFontSize(int size) override { canvas_.setFontSize(size); }
+    void setFontType(int type) override { canvas_.setFontType(type); }
+    void drawText(int x, int y, const char* text, unsigned color) override { canvas_.drawText(x, y, text, color); }
+    void prepareText(const char* text, unsigned color) override { canvas_.prepareText(text, color); }
+
+    const Canvas& canvas() const { return canvas_; }
+
+protected:
+    Canvas canvas_;
 };
 
 }  // namespace platform

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-class OffscreenOutput : public Output {
+class OffscreenOutput : public CanvasOutput {
 public:
     OffscreenOutput() = default;
     OffscreenOutput(const OffscreenOutput&) = delete;
@@ -22,16 +22,7 @@ public:
     void configure(int width, int height, const char* caption) override;
     bool init() override;
     void shutdown() override;
-    void clear() override { canvas_.clear(); }
     void present() override;
-    int loadImage(const char* path) override { return canvas_.loadImage(path); }
-    void drawImage(int x, int y, int image, bool transparent, bool mirrored) override {
-        canvas_.drawImage(x, y, image, transparent, mirrored);
-    }
-    void setFontSize(int size) override { canvas_.setFontSize(size); }
-    void setFontType(int type) override { canvas_.setFontType(type); }
-    void drawText(int x, int y, const char* text, unsigned color) override { canvas_.drawText(x, y, text, color); }
-    void prepareText(const char* text, unsigned color) override { canvas_.prepareText(text, color); }
     void playMusic(const char*, int) override {}
     void stopMusic() override {}
 
@@ -46,14 +37,12 @@ public:
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const Canvas& canvas() const { return canvas_; }
 
 private:
     int width_ = 800;
     int height_ = 600;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    Canvas canvas_;
     std::string fontFile_;
 };
 

@@ -20,7 +20,7 @@
 
 namespace platform {
 
-class SdlWindow : public Input, public Output {
+class SdlWindow : public Input, public CanvasOutput {
 public:
     SdlWindow() = default;
     SdlWindow(const SdlWindow&) = delete;
@@ -31,16 +31,8 @@ public:
     void configure(int width, int height, const char* caption) override;
     bool init() override;
     void shutdown() override;
-    void clear() override { canvas_.clear(); }
     void present() override;
     int loadImage(const char* path) override;
-    void drawImage(int x, int y, int image, bool transparent, bool mirrored) override {
-        canvas_.drawImage(x, y, image, transparent, mirrored);
-    }
-    void setFontSize(int size) override { canvas_.setFontSize(size); }
-    void setFontType(int type) override { canvas_.setFontType(type); }
-    void drawText(int x, int y, const char* text, unsigned color) override { canvas_.drawText(x, y, text, color); }
-    void prepareText(const char* text, unsigned color) override { canvas_.prepareText(text, color); }
     void playMusic(const char* path, int playType) override { music_.play(path, playType); }
     void stopMusic() override { music_.stop(); }
 
@@ -70,7 +62,6 @@ private:
     Uint32 subsystems_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    Canvas canvas_;
     ImagePrefetch prefetch_;
     std::future<FontChoice> fontLookup_;  // from init to the canvas's start
     bool prefetchHeld_ = false;  // from init to the first present
