@@ -7,9 +7,9 @@
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
-#include "platform/pacer.h"
-#include "platform/script.h"
-#include "platform/sdl_window.h"
+#include "platform/sdl/pacer.h"
+#include "platform/recorded/script.h"
+#include "platform/sdl/sdl_window.h"
 #include "window_protocol.h"
 
 namespace {

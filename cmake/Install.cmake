@@ -9,7 +9,7 @@
 #   share/applications/olvend.desktop
 #   share/icons/hicolor/256x256/apps/olvend.png
 # The game finds share/olvend from bin/olvend wherever the prefix is moved,
-# and at the configured prefix (src/platform/asset_pack.cpp).
+# and at the configured prefix (src/platform/sdl/asset_pack.cpp).
 include(GNUInstallDirs)
 
 # What `olvend --version` says.

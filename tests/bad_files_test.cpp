@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "harness.h"
-#include "platform/offscreen.h"
+#include "platform/headless/offscreen.h"
 #include "state/assets.h"
 #include "support/fed_input.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "main/game_loop.h"
-#include "platform/null_output.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
+#include "platform/headless/null_output.h"
+#include "platform/recorded/recorder.h"
+#include "platform/recorded/script.h"
 #include "state/game_state.h"
 
 struct FrameRecord {

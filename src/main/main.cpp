@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "main/game_loop.h"
-#include "platform/asset_pack.h"
-#include "platform/real_face.h"
+#include "platform/sdl/asset_pack.h"
+#include "platform/sdl/real_face.h"
 
 #ifndef OLVEND_VERSION
 #define OLVEND_VERSION "unknown"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/recorder.h"
+#include "platform/recorded/recorder.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 // Which directory the game runs in: the current one when it holds "img" or
 // "mp3", else the first default pack found.
-#include "platform/asset_pack.h"
+#include "platform/sdl/asset_pack.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

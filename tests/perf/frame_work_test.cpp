@@ -16,8 +16,8 @@
 
 #include "main/game_loop.h"
 #include "platform/kit.h"
-#include "platform/offscreen.h"
-#include "platform/script.h"
+#include "platform/headless/offscreen.h"
+#include "platform/recorded/script.h"
 #include "state/game_state.h"
 #include "work_counters.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_header.h"
+#include "platform/sdl/image_header.h"
 #include "test_files.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/keys.h"
-#include "platform/pad.h"
-#include "platform/sdl_keys.h"
+#include "platform/sdl/pad.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace {
 

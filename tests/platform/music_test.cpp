@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/music.h"
+#include "platform/sdl/music.h"
 #include "test_files.h"
 
 namespace {

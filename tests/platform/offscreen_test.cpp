@@ -11,7 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
-#include "platform/offscreen.h"
+#include "platform/headless/offscreen.h"
 #include "test_files.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/pacer.h"
+#include "platform/sdl/pacer.h"
 
 namespace {
 

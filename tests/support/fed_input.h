@@ -23,7 +23,7 @@ public:
     bool closed = false;
 };
 
-#include "platform/null_output.h"
+#include "platform/headless/null_output.h"
 
 // A headless output that does not even open the image files: for runs that
 // restart the game thousands of times.

@@ -3,7 +3,7 @@
 //
 //   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--render] [--pacing] SCRIPT
 //
-// SCRIPT is a path or - for standard input (format: platform/script.h).
+// SCRIPT is a path or - for standard input (format: platform/recorded/script.h).
 // --trace prints one JSON object per line: frame 0 after startup, then one
 // per loop iteration with every GameState field but keyState and the kit
 // calls made in it. The last line says which end test stopped the loop:
@@ -38,12 +38,12 @@
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
-#include "platform/null_output.h"
-#include "platform/offscreen.h"
-#include "platform/pacer.h"
-#include "platform/sdl_window.h"
-#include "platform/recorder.h"
-#include "platform/script.h"
+#include "platform/headless/null_output.h"
+#include "platform/headless/offscreen.h"
+#include "platform/sdl/pacer.h"
+#include "platform/sdl/sdl_window.h"
+#include "platform/recorded/recorder.h"
+#include "platform/recorded/script.h"
 #include "state/state_fields.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/null_output.h"
+#include "platform/headless/null_output.h"
 
-#include "platform/image_decode.h"
+#include "platform/sdl/image_decode.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/asset_pack.h"
+#include "platform/sdl/asset_pack.h"
 
 #include <cstdio>
 #include <string>

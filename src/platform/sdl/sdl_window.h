@@ -11,12 +11,12 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/canvas.h"
-#include "platform/font_lookup.h"
-#include "platform/image_prefetch.h"
-#include "platform/music.h"
-#include "platform/pacer.h"
-#include "platform/pad.h"
+#include "platform/sdl/canvas.h"
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/image_prefetch.h"
+#include "platform/sdl/music.h"
+#include "platform/sdl/pacer.h"
+#include "platform/sdl/pad.h"
 
 namespace platform {
 

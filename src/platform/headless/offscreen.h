@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/canvas.h"
+#include "platform/sdl/canvas.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/font_lookup.h"
+#include "platform/sdl/font_lookup.h"
 
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>

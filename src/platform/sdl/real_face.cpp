@@ -1,4 +1,4 @@
-#include "platform/real_face.h"
+#include "platform/sdl/real_face.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/recorder.h"
-#include "platform/sdl_window.h"
+#include "platform/recorded/recorder.h"
+#include "platform/sdl/sdl_window.h"
 
 namespace platform {
 namespace {

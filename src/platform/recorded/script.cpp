@@ -1,4 +1,4 @@
-#include "platform/script.h"
+#include "platform/recorded/script.h"
 
 #include <cstring>
 #include <sstream>

@@ -1,10 +1,10 @@
-#include "platform/canvas.h"
+#include "platform/sdl/canvas.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "platform/font_lookup.h"
-#include "platform/image_decode.h"
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/image_decode.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl_window.h"
+#include "platform/sdl/sdl_window.h"
 
 #include <malloc.h>
 
@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/font_lookup.h"
-#include "platform/sdl_keys.h"
+#include "platform/sdl/font_lookup.h"
+#include "platform/sdl/sdl_keys.h"
 
 namespace {
 // Where the game's pictures are, relative to the current directory.

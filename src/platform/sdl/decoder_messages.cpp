@@ -1,4 +1,4 @@
-#include "platform/decoder_messages.h"
+#include "platform/sdl/decoder_messages.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/offscreen.h"
+#include "platform/headless/offscreen.h"
 
 #include <SDL_image.h>
 

@@ -1,4 +1,4 @@
-#include "platform/image_prefetch.h"
+#include "platform/sdl/image_prefetch.h"
 
 #include <dirent.h>
 
@@ -6,7 +6,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/image_decode.h"
+#include "platform/sdl/image_decode.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/recorder.h"
+#include "platform/recorded/recorder.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/pacer.h"
+#include "platform/sdl/pacer.h"
 
 #include <SDL.h>
 

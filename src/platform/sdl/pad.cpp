@@ -1,4 +1,4 @@
-#include "platform/pad.h"
+#include "platform/sdl/pad.h"
 
 #include "platform/keys.h"
 

@@ -1,4 +1,4 @@
-#include "platform/image_decode.h"
+#include "platform/sdl/image_decode.h"
 
 #include <SDL_image.h>
 
@@ -6,8 +6,8 @@
 #include <cstring>
 #include <string>
 
-#include "platform/decoder_messages.h"
-#include "platform/image_header.h"
+#include "platform/sdl/decoder_messages.h"
+#include "platform/sdl/image_header.h"
 
 namespace platform {
 

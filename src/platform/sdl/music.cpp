@@ -1,4 +1,4 @@
-#include "platform/music.h"
+#include "platform/sdl/music.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/decoder_messages.h"
+#include "platform/sdl/decoder_messages.h"
 
 namespace platform {
 namespace {

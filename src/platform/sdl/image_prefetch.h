@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/canvas.h"
+#include "platform/sdl/canvas.h"
 
 namespace platform {
 

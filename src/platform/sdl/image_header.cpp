@@ -1,4 +1,4 @@
-#include "platform/image_header.h"
+#include "platform/sdl/image_header.h"
 
 #include <cstdio>
 #include <cstring>
