@@ -15,7 +15,12 @@ PACKAGES := build-essential cmake pkg-config \
 	libfontconfig-dev fonts-ipafont-gothic \
 	clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils \
-	imagemagick openbox desktop-file-utils
+	imagemagick openbox desktop-file-utils \
+	$(PACKAGES_WEBTEST)
+
+# The web font subset (fontTools) and the browser tests (Chromium driven by
+# playwright-core from npm, under Node.js).
+PACKAGES_WEBTEST := python3-fonttools chromium nodejs npm
 
 .PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean
 

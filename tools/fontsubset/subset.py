@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Cuts the game's Gothic font down to a given set of characters and renames it.
+
+    subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf
+
+CHARS_FILE is UTF-8 text; every character in it but control characters is
+kept. Hinting, advance widths and vertical metrics stay those of the
+original, so the text keeps its 28 px cells (full width one em, half width
+half an em) and its line height. Only the font's names change: a subset is a
+Derived Program under the IPA Font License, which may not carry the
+original's name, while its copyright and licence records stay.
+
+Debian's fontTools (python3-fonttools), run by Debian's python3.
+"""
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+FAMILY = "Olvend Gothic"
+POSTSCRIPT = "OlvendGothic-Regular"
+
+# nameID -> new text: family, unique ID, full name, PostScript name and the
+# typographic / WWS family names where present.
+NEW_NAMES = {
+    1: FAMILY,
+    3: None,  # "Olvend Gothic Version x" from the original's version, below
+    4: FAMILY,
+    6: POSTSCRIPT,
+    16: FAMILY,
+    18: FAMILY,
+    21: FAMILY,
+}
+
+
+def characters(path):
+    with open(path, encoding="utf-8") as f:
+        text = f.read()
+    return sorted({c for c in text if ord(c) >= 0x20 and c != "\x7f"})
+
+
+def rename(font):
+    names = font["name"]
+    version = names.getDebugName(5) or "Version 1.0"
+    for record in names.names:
+        if record.nameID in NEW_NAMES:
+            new = NEW_NAMES[record.nameID] or f"{FAMILY} {version}"
+            names.setName(new, record.nameID, record.platformID, record.platEncID, record.langID)
+
+
+def main(argv):
+    if len(argv) != 4:
+        sys.stderr.write("usage: subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf\n")
+        return 2
+    original, chars_file, out = argv[1:]
+    chars = characters(chars_file)
+    options = subset.Options()
+    options.hinting = True
+    options.name_IDs = ["*"]
+    options.name_languages = ["*"]
+    options.name_legacy = True
+    options.notdef_outline = True
+    options.layout_features = ["*"]
+    # The same bytes from the same input: no "modified" stamp of today.
+    font = TTFont(original, recalcTimestamp=False)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[ord(c) for c in chars])
+    subsetter.subset(font)
+    rename(font)
+    font.save(out)
+    missing = [c for c in chars if ord(c) not in font.getBestCmap()]
+    if missing:
+        sys.stderr.write("subset.py: the original has no glyph for: %s\n" % " ".join(
+            f"U+{ord(c):04X}" for c in missing))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
