@@ -97,14 +97,18 @@ public:
     int height() const { return h_; }
     int ss() const { return ss_; }
 
+    // Restricts every later fill to a logical rectangle (x1, y1 exclusive),
+    // until clip() is called with no arguments.
+    void clip(int x0, int y0, int x1, int y1) { clip_ = {x0 * ss_, y0 * ss_, x1 * ss_ - 1, y1 * ss_ - 1}; }
+    void clip() { clip_ = {0, 0, w_ * ss_ - 1, h_ * ss_ - 1}; }
+
     // Generic coverage fill: `inside` decides per hi-res sample (logical coordinates).
     template <class Inside>
     void fillIf(float x0, float y0, float x1, float y1, Inside inside, const Shader& sh) {
-        int W = w_ * ss_, H = h_ * ss_;
-        int ix0 = std::max(0, static_cast<int>(std::floor(x0 * ss_)));
-        int iy0 = std::max(0, static_cast<int>(std::floor(y0 * ss_)));
-        int ix1 = std::min(W - 1, static_cast<int>(std::ceil(x1 * ss_)));
-        int iy1 = std::min(H - 1, static_cast<int>(std::ceil(y1 * ss_)));
+        int ix0 = std::max(clip_[0], static_cast<int>(std::floor(x0 * ss_)));
+        int iy0 = std::max(clip_[1], static_cast<int>(std::floor(y0 * ss_)));
+        int ix1 = std::min(clip_[2], static_cast<int>(std::ceil(x1 * ss_)));
+        int iy1 = std::min(clip_[3], static_cast<int>(std::ceil(y1 * ss_)));
         float inv = 1.0f / ss_;
         for (int y = iy0; y <= iy1; ++y) {
             float ly = (y + 0.5f) * inv;
@@ -180,10 +184,10 @@ public:
         float inv = 1.0f / ss_;
         for (int y = 0; y < mh; ++y) {
             int Y = oy + y;
-            if (Y < 0 || Y >= h_ * ss_) continue;
+            if (Y < clip_[1] || Y > clip_[3]) continue;
             for (int x = 0; x < mw; ++x) {
                 int X = ox + x;
-                if (X < 0 || X >= w_ * ss_) continue;
+                if (X < clip_[0] || X > clip_[2]) continue;
                 float cov = m[size_t(y) * mw + x];
                 if (cov <= 0) continue;
                 Col c = sh((X + 0.5f) * inv, (Y + 0.5f) * inv);
@@ -253,6 +257,7 @@ private:
 
     int w_, h_, ss_;
     std::vector<Col> px_;
+    std::array<int, 4> clip_{0, 0, w_ * ss_ - 1, h_ * ss_ - 1};  // hi-res samples, inclusive
 };
 
 // Linear gradient helper: colour along the direction (dx,dy) between two logical points.

@@ -4,14 +4,19 @@
 // 50x80 sprite, so his feet touch the floor at y + 78. The room bounds
 // (x 240-492, y 160-336) therefore put the walkable floor at x 240-544 and
 // y 232-424: the back wall stands on y 232, right behind his heels when he is
-// at the top bound. Furniture is laid out in the same terms: each blocked
-// area ends where the piece's front (or side) meets the boy's feet, so when
-// he is stopped he stands right in front of it.
+// at the top bound. Furniture stands in the boxes of furniture.h, which fill
+// exactly the floor the blocked areas keep his shoes off: wherever he can
+// walk, his feet are on the floor, and when he is stopped he stands right
+// in front of the piece.
 //
 // Objects are drawn in a simple oblique projection: a point at floor row d
 // and height h appears at screen y = d - h, so every box shows its top and
 // its front face.
+#include <cstdlib>
+#include <string>
+
 #include "assets.hpp"
+#include "furniture.h"
 
 namespace {
 
@@ -31,7 +36,7 @@ Shader woodGrain(Col base, int seed, float stretch = 0.05f) {
 }
 
 // A box resting on the floor: x0..x1 wide, from floor row dBack to dFront, from height h0 to h1.
-void box(Canvas& c, float x0, float x1, float dBack, float dFront, float h0, float h1, const Shader& top, const Shader& front) {
+void box3(Canvas& c, float x0, float x1, float dBack, float dFront, float h0, float h1, const Shader& top, const Shader& front) {
     c.rect(x0, dBack - h1, x1, dFront - h1, top);
     c.rect(x0, dFront - h1, x1, dFront - h0, front);
 }
@@ -62,7 +67,7 @@ void drawWalls(Canvas& c) {
         Col base = rgb(112, 132, 146);
         float stripe = (static_cast<int>(std::floor((x - kLeft) / 8)) % 2) ? 1.0f : 0.965f;
         float n = 0.97f + 0.03f * fbm(x * 0.2f, y * 0.2f, 11, 2);
-        float dl = std::hypot(x - 438, (y - 138) * 1.3f);
+        float dl = std::hypot(x - 532, (y - 130) * 1.3f);
         float lamp = 0.10f * std::max(0.0f, 1 - dl / 110);
         float low = 0.94f + 0.06f * ((y - kWallTop) / (kFloorTop - kWallTop));  // a little darker up at the ceiling
         return shade(base, stripe * n * low * (1 + lamp));
@@ -163,30 +168,45 @@ void drawDoor(Canvas& c) {
     c.rect(x1 - 14, 185, x1 - 7, 187.5f, rgb(210, 178, 90));
 }
 
+// The piece of the layout table called `name`; everything painted for it is
+// clipped to its box, so the table the tests read is what the picture shows.
+const olvend_room::FurnitureBox& piece(const char* name) {
+    for (const auto& box : olvend_room::kFurniture)
+        if (std::string(box.name) == name) return box;
+    std::abort();
+}
+
+void clipTo(Canvas& c, const olvend_room::FurnitureBox& box) { c.clip(box.x0, box.screenTop(), box.x1, box.front); }
+
 void drawBookshelf(Canvas& c) {
-    float x0 = 320, x1 = 354, dBack = kFloorTop, dFront = kFloorTop + 8, h = 74;
-    floorShadow(c, x0, x1, dFront - 2, dFront + 1, 3, 0.35f);
+    // An open shelf hung on the wall, two rows of books on brackets.
+    const auto& box = piece("bookshelf");
+    float x0 = box.x0, x1 = box.x1, top = box.screenTop() + 2, bottom = top + 62;
+    c.rect(x0 + 3, top + 3, x1 - 1, bottom + 3, withAlpha(rgb(0, 0, 0), 0.22f));  // shadow on the wall
+    clipTo(c, box);
     Col wood = rgb(146, 106, 72);
-    box(c, x0, x1, dBack, dFront, 0, h, woodGrain(shade(wood, 1.15f), 61), woodGrain(wood, 62));
-    float fy0 = dFront - h;
-    // Three compartments with books.
+    c.rect(x0, top, x1 - 2, bottom, woodGrain(shade(wood, 0.7f), 61, 0.5f));  // back board
+    c.rect(x0, top, x0 + 3, bottom, woodGrain(wood, 62, 0.5f));
+    c.rect(x1 - 5, top, x1 - 2, bottom, woodGrain(wood, 62, 0.5f));
     Rng rng(62);
     const Col spines[] = {rgb(150, 64, 58), rgb(64, 98, 140), rgb(176, 150, 80), rgb(70, 122, 90),
                           rgb(180, 172, 150), rgb(120, 80, 130), rgb(190, 110, 60)};
-    for (int s = 0; s < 3; ++s) {
-        float sy0 = fy0 + 4 + s * 22.5f, sy1 = sy0 + 19;
-        c.rect(x0 + 3, sy0, x1 - 3, sy1, rgb(72, 52, 38));
-        float bx = x0 + 3.5f;
-        while (bx < x1 - 5) {
-            float bw = rng.range(2.6f, 4.6f);
-            float bh = rng.range(13, 18.5f);
+    for (int s = 0; s < 2; ++s) {
+        float sy1 = top + 28 + s * 30;  // board under this row
+        float bx = x0 + 4;
+        while (bx < x1 - 7) {
+            float bw = rng.range(2.6f, 4.6f), bh = rng.range(16, 23);
             Col col = spines[rng.irange(0, 6)];
-            if (bx + bw > x1 - 3.5f) break;
+            if (bx + bw > x1 - 5.5f) break;
             c.rect(bx, sy1 - bh, bx + bw, sy1, col);
             c.rect(bx, sy1 - bh + 2, bx + bw, sy1 - bh + 3, shade(col, 1.35f));
             bx += bw + 0.4f;
         }
+        c.rect(x0, sy1, x1 - 2, sy1 + 4, woodGrain(shade(wood, 1.12f), 63 + s, 0.5f));
+        c.rect(x0, sy1 + 3, x1 - 2, sy1 + 4, shade(wood, 0.75f));
     }
+    for (float bx : {x0 + 8, x1 - 12}) c.poly({{bx, bottom}, {bx + 3, bottom}, {bx + 3, bottom + 8}}, rgb(90, 86, 80));  // brackets
+    c.clip();
 }
 
 void drawPosters(Canvas& c) {
@@ -233,47 +253,58 @@ void drawPosters(Canvas& c) {
 }
 
 void drawWardrobe(Canvas& c) {
-    float x0 = 356, x1 = 428, dBack = kFloorTop, dFront = 256, h = 102;
+    // A slim one-door wardrobe; his school uniform hangs on the wall beside it.
+    const auto& box = piece("wardrobe");
+    float x0 = box.x0, x1 = box.x1, dBack = box.back, dFront = box.front, h = box.height;
     floorShadow(c, x0, x1, dFront - 3, dFront + 1, 4, 0.4f);
+    clipTo(c, box);
     Col wood = rgb(138, 100, 70);
-    box(c, x0, x1, dBack, dFront, 0, h, woodGrain(shade(wood, 1.18f), 71, 0.08f), [=](float x, float y) {
+    box3(c, x0, x1, dBack, dFront, 0, h, woodGrain(shade(wood, 1.18f), 71, 0.08f), [=](float x, float y) {
         Col col = woodGrain(wood, 72, 0.5f)(x, y);
         return shade(col, 1.05f - 0.1f * ((y - (dFront - h)) / h));
     });
     float fy0 = dFront - h, fy1 = dFront;
-    // Plinth, crown and the two doors with their seam and handles.
-    c.rect(x0, fy1 - 6, x1, fy1, rgb(112, 80, 56));
-    c.rect(x0, fy0, x1, fy0 + 4, rgb(154, 114, 80));
-    c.rect(x0 + 3, fy0 + 7, x0 + 35, fy1 - 9, rgb(120, 86, 60));
-    c.rect(x0 + 37, fy0 + 7, x1 - 3, fy1 - 9, rgb(120, 86, 60));
-    c.rect(x0 + 4, fy0 + 8, x0 + 34, fy1 - 10, woodGrain(rgb(146, 106, 74), 73, 0.5f));
-    c.rect(x0 + 38, fy0 + 8, x1 - 4, fy1 - 10, woodGrain(rgb(146, 106, 74), 74, 0.5f));
-    c.rect(x0 + 35.5f, fy0 + 6, x0 + 36.5f, fy1 - 8, rgb(96, 68, 48));
-    for (float hx : {x0 + 31.0f, x0 + 41.0f}) {
-        c.roundRect(hx - 1.2f, 196, hx + 1.2f, 214, 1.2f, rgb(110, 100, 90));
-        c.roundRect(hx - 0.8f, 196.5f, hx + 0.4f, 213, 0.8f, rgb(188, 176, 160));
-    }
-    // A school bag leaning on its right side.
-    c.roundRect(x1 - 12, dFront - 16, x1 + 2, dFront + 2, 3, rgb(60, 56, 62));
-    c.roundRect(x1 - 11, dFront - 15, x1 + 1, dFront - 9, 2, rgb(84, 78, 88));
+    c.rect(x0, fy1 - 5, x1, fy1, rgb(112, 80, 56));    // plinth
+    c.rect(x0, fy0, x1, fy0 + 4, rgb(154, 114, 80));   // crown
+    c.rect(x0 + 2, fy0 + 7, x1 - 2, fy1 - 8, rgb(120, 86, 60));
+    c.rect(x0 + 3, fy0 + 8, x1 - 3, fy1 - 9, woodGrain(rgb(146, 106, 74), 73, 0.5f));
+    c.rect(x0 + 5, fy0 + 14, x1 - 5, fy0 + 15, rgb(126, 92, 64));  // panel lines
+    c.rect(x0 + 5, fy1 - 16, x1 - 5, fy1 - 15, rgb(126, 92, 64));
+    c.roundRect(x1 - 6.2f, fy0 + 46, x1 - 3.8f, fy0 + 62, 1.2f, rgb(110, 100, 90));  // handle
+    c.roundRect(x1 - 5.8f, fy0 + 46.5f, x1 - 4.6f, fy0 + 61, 0.8f, rgb(188, 176, 160));
+    c.clip();
+    // The uniform on a hanger on the wall to the right.
+    float ux = 420, uy = 150;
+    c.line({ux, uy - 8}, {ux, uy - 3}, 1.0f, rgb(90, 86, 80));
+    c.poly({{ux - 10, uy + 2}, {ux, uy - 4}, {ux + 10, uy + 2}}, rgb(150, 120, 80));  // hanger
+    c.roundRect(ux - 11, uy, ux + 11, uy + 40, 3, rgb(40, 43, 58));
+    c.rect(ux - 11, uy + 4, ux - 7, uy + 34, rgb(34, 36, 50));  // sleeves
+    c.rect(ux + 7, uy + 4, ux + 11, uy + 34, rgb(34, 36, 50));
+    c.rect(ux - 0.4f, uy + 4, ux + 0.4f, uy + 40, rgb(26, 28, 38));
+    for (int i = 0; i < 5; ++i) c.ellipse(ux, uy + 7 + i * 7, 1.1f, 1.1f, rgb(222, 184, 84));
+    c.roundRect(ux - 5, uy - 1, ux + 5, uy + 4, 1.5f, rgb(26, 28, 38));  // collar
 }
 
 void drawLamp(Canvas& c) {
-    float cx = 438;
-    c.ellipse(cx, 244, 7, 2.6f, withAlpha(rgb(20, 12, 8), 0.35f));
-    c.ellipse(cx, 242, 6, 2.2f, rgb(120, 114, 108));
-    c.rect(cx - 0.9f, 150, cx + 0.9f, 242, rgb(132, 126, 118));
+    const auto& box = piece("floor lamp");
+    float cx = (box.x0 + box.x1) / 2.0f, foot = (box.back + box.front) / 2.0f, top = box.screenTop();
+    c.ellipse(cx, foot + 2, 6, 2.4f, withAlpha(rgb(20, 12, 8), 0.35f));
     // Warm glow on the wall around the shade.
-    c.ellipse(cx, 138, 46, 40, [=](float x, float y) {
-        float d = std::hypot((x - cx) / 46, (y - 138) / 40);
+    c.ellipse(cx - 6, top + 10, 46, 40, [=](float x, float y) {
+        float d = std::hypot((x - cx + 6) / 46, (y - top - 10) / 40);
         return withAlpha(rgb(255, 210, 140), 0.28f * (1 - smoothstep(0, 1, d)));
     });
-    c.poly({{cx - 7, 128}, {cx + 7, 128}, {cx + 10, 151}, {cx - 10, 151}}, linearGrad({cx - 10, 0}, {cx + 10, 0}, rgb(255, 238, 196), rgb(232, 200, 150)));
-    c.ellipse(cx, 151, 10, 1.6f, rgb(255, 244, 210));
+    clipTo(c, box);
+    c.ellipse(cx, foot, 5.5f, 2.2f, rgb(120, 114, 108));
+    c.rect(cx - 0.9f, top + 20, cx + 0.9f, foot, rgb(132, 126, 118));
+    c.poly({{cx - 3.5f, top}, {cx + 3.5f, top}, {cx + 5.8f, top + 22}, {cx - 5.8f, top + 22}},
+           linearGrad({cx - 6, 0}, {cx + 6, 0}, rgb(255, 238, 196), rgb(232, 200, 150)));
+    c.ellipse(cx, top + 22, 5.8f, 1.4f, rgb(255, 244, 210));
+    c.clip();
 }
 
 void drawWindow(Canvas& c) {
-    float x0 = 464, x1 = 530, y0 = 92, y1 = 176;
+    float x0 = 456, x1 = 512, y0 = 92, y1 = 172;
     c.rect(x0 - 4, y0 - 4, x1 + 4, y1 + 6, rgb(214, 210, 200));
     // Evening sky with the town's lights.
     c.rect(x0, y0, x1, y1, [=](float x, float y) {
@@ -304,121 +335,119 @@ void drawWindow(Canvas& c) {
 }
 
 void drawBed(Canvas& c) {
-    float x0 = 448, x1 = kRight, dBack = kFloorTop, dFront = 272;
+    // A narrow bed, its head at the back wall under the window.
+    const auto& box = piece("bed");
+    float x0 = box.x0, x1 = box.x1, dBack = box.back, dFront = box.front;
     floorShadow(c, x0, x1, dFront - 3, dFront + 1, 4, 0.45f);
+    clipTo(c, box);
     Col frame = rgb(150, 112, 78);
-    // Frame box, then mattress, sheet, pillow and blanket.
-    box(c, x0, x1, dBack, dFront, 0, 12, woodGrain(frame, 91), woodGrain(shade(frame, 0.85f), 92, 0.5f));
-    float top = 22;
-    box(c, x0 + 1, x1 - 8, dBack, dFront - 1, 12, top, Canvas::solid(rgb(222, 222, 214)), Canvas::solid(rgb(196, 196, 190)));
-    // Pillow near the headboard (right).
-    c.roundRect(508, dBack - top + 6, 532, dFront - top - 8, 5, linearGrad({508, 0}, {532, 0}, rgb(246, 244, 236), rgb(214, 212, 204)));
-    c.rect(511, dBack - top + 18, 529, dBack - top + 19, rgb(200, 198, 190));
-    // Blanket over the rest, hanging over the front edge.
-    float bx0 = x0 - 1, bx1 = 504;
-    c.roundRect(bx0, dBack - top + 2, bx1, dFront - 3, 4, [=](float x, float y) {
+    // Headboard against the wall.
+    box3(c, x0, x1, dBack, dBack + 4, 0, box.height, woodGrain(shade(frame, 1.2f), 93), woodGrain(frame, 94, 0.5f));
+    // Frame, mattress, pillow, blanket.
+    box3(c, x0, x1, dBack + 4, dFront, 0, 9, woodGrain(frame, 91), woodGrain(shade(frame, 0.85f), 92, 0.5f));
+    float top = 16, mx0 = x0 + 1, mx1 = x1 - 1;
+    box3(c, mx0, mx1, dBack + 4, dFront - 1, 9, top, Canvas::solid(rgb(222, 222, 214)), Canvas::solid(rgb(196, 196, 190)));
+    float ty0 = dBack + 4 - top;  // the mattress top, at the head end
+    c.roundRect(mx0 + 2, ty0 + 2, mx1 - 2, ty0 + 11, 4, linearGrad({0, ty0}, {0, ty0 + 11}, rgb(246, 244, 236), rgb(214, 212, 204)));
+    c.rect(mx0 + 5, ty0 + 6, mx1 - 5, ty0 + 7, rgb(200, 198, 190));
+    float by0 = ty0 + 13, by1 = dFront - 2;
+    c.roundRect(mx0 - 1, by0, mx1 + 1, by1, 3, [=](float x, float y) {
         Col base = rgb(104, 128, 170);
-        float fold = 0.94f + 0.06f * std::sin(x * 0.3f + std::sin(y * 0.15f) * 2.0f);
-        float t = clamp01((y - (dBack - top)) / (dFront - dBack));
-        // The top of the blanket catches the light, the part hanging over the edge is in shade.
-        Col col = y < dFront - top ? shade(base, fold * (1.08f - 0.1f * t)) : shade(base, fold * 0.78f);
-        // faint plaid
-        if (std::fmod(std::fabs(x - bx0), 14.0f) < 1.0f || std::fmod(std::fabs(y - dBack), 14.0f) < 1.0f) col = shade(col, 1.08f);
+        float fold = 0.94f + 0.06f * std::sin(x * 0.5f + std::sin(y * 0.2f) * 2.0f);
+        Col col = y < dFront - top ? shade(base, fold * 1.04f) : shade(base, fold * 0.78f);  // the part over the edge in shade
+        if (std::fmod(std::fabs(x - mx0), 8.0f) < 0.8f || std::fmod(std::fabs(y - by0), 8.0f) < 0.8f) col = shade(col, 1.08f);
         return col;
     });
-    c.rect(bx0, dFront - top - 1, bx1, dFront - top + 1, rgb(78, 94, 132));  // front fold of the blanket
-    c.rect(bx1 - 2, dBack - top + 3, bx1, dFront - 4, rgb(230, 230, 222));   // turned-down edge
-    // Headboard against the right wall.
-    box(c, x1 - 8, x1, dBack, dFront, 0, 46, woodGrain(shade(frame, 1.2f), 93), woodGrain(frame, 94, 0.5f));
-    c.rect(x1 - 8, dFront - 46, x1 - 7, dFront, shade(frame, 0.7f));
+    c.rect(mx0 - 1, by0, mx1 + 1, by0 + 2, rgb(230, 230, 222));  // turned-down sheet
+    c.rect(mx0 - 1, dFront - top - 1, mx1 + 1, dFront - top + 1, rgb(78, 94, 132));  // the blanket's front fold
+    c.clip();
 }
 
 void drawTv(Canvas& c) {
-    // Low stand along the left wall.
-    float x0 = kLeft, x1 = 272, dBack = 292, dFront = 368, h = 20;
+    // A low stand along the left wall with the set on it, turned towards the
+    // room so its screen shows to the viewer and to someone beside it.
+    const auto& box = piece("tv stand");
+    float x0 = box.x0, x1 = box.x1, dBack = box.back, dFront = box.front, h = 14;
     floorShadow(c, x0, x1, dFront - 3, dFront + 1, 4, 0.45f);
     floorShadow(c, x1 - 1, x1 + 1, dBack - h, dFront, 3, 0.3f);
-    box(c, x0, x1, dBack, dFront, 0, h, woodGrain(rgb(92, 72, 60), 101), woodGrain(rgb(72, 56, 48), 102));
-    c.rect(x0 + 3, dFront - h + 4, x1 - 3, dFront - 3, rgb(46, 36, 32));
-    c.rect(x0 + 5, dFront - h + 6, x0 + 14, dFront - 5, rgb(120, 118, 128));  // game console on the shelf
-    c.rect(x0 + 16, dFront - h + 10, x1 - 5, dFront - 5, rgb(80, 70, 64));
-    // The television on the stand, turned towards the room at an angle so
-    // its screen shows both to the viewer and to someone standing beside it.
-    P bl{245, 306}, br{270, 318};  // bottom edge of the face (left-back, right-front)
-    float th = 30;                 // face height
-    c.rect(253, 312, 263, 322, rgb(36, 36, 40));  // foot
-    c.ellipse(258, 322, 8, 2.2f, rgb(36, 36, 40));
-    c.poly({{bl.x - 4, bl.y - th - 3}, {bl.x, bl.y - th}, {bl.x, bl.y}, {bl.x - 4, bl.y - 3}}, rgb(58, 58, 66));  // side
-    c.poly({{bl.x - 4, bl.y - th - 3}, {br.x - 4, br.y - th - 3}, {br.x, br.y - th}, {bl.x, bl.y - th}}, rgb(70, 70, 78));  // top
+    // Glow of the screen on the floor beside the stand.
+    c.ellipse(x1 + 14, 326, 28, 26, [=](float x, float y) {
+        float d = std::hypot((x - x1 - 14) / 28, (y - 326) / 26);
+        return withAlpha(rgb(120, 170, 230), 0.10f * (1 - smoothstep(0, 1, d)));
+    });
+    clipTo(c, box);
+    box3(c, x0, x1, dBack, dFront, 0, h, woodGrain(rgb(92, 72, 60), 101), woodGrain(rgb(72, 56, 48), 102));
+    c.rect(x0 + 3, dFront - h + 3, x1 - 3, dFront - 2, rgb(46, 36, 32));
+    c.rect(x0 + 5, dFront - h + 5, x0 + 14, dFront - 3, rgb(120, 118, 128));  // game console on the shelf
+    c.rect(x0 + 16, dFront - h + 7, x1 - 5, dFront - 3, rgb(80, 70, 64));
+    P bl{x0 + 6, 318}, br{x1 - 4, 330};  // bottom edge of the face (left-back, right-front)
+    float th = 26;                       // face height
+    c.rect(bl.x + 8, 322, bl.x + 16, 330, rgb(36, 36, 40));  // foot
+    c.ellipse(bl.x + 12, 330, 7, 2, rgb(36, 36, 40));
+    c.poly({{bl.x - 3, bl.y - th - 2}, {bl.x, bl.y - th}, {bl.x, bl.y}, {bl.x - 3, bl.y - 2}}, rgb(58, 58, 66));  // side
+    c.poly({{bl.x - 3, bl.y - th - 2}, {br.x - 3, br.y - th - 2}, {br.x, br.y - th}, {bl.x, bl.y - th}}, rgb(70, 70, 78));  // top
     c.poly({{bl.x, bl.y - th}, {br.x, br.y - th}, br, bl}, rgb(26, 26, 30));  // bezel
-    c.poly({{bl.x + 1.6f, bl.y - th + 2.4f}, {br.x - 1.6f, br.y - th + 1.6f}, {br.x - 1.6f, br.y - 3.2f}, {bl.x + 1.6f, bl.y - 2.4f}},
+    c.poly({{bl.x + 1.6f, bl.y - th + 2.2f}, {br.x - 1.6f, br.y - th + 1.6f}, {br.x - 1.6f, br.y - 3}, {bl.x + 1.6f, bl.y - 2.2f}},
            [=](float x, float y) {
                // A dim programme on screen: studio blue with a lighter horizon.
                float t = clamp01((y - (bl.y - th) - (x - bl.x) * 0.48f) / th);
                Col col = mix(rgb(80, 130, 176), rgb(36, 58, 96), t);
-               col = mix(col, rgb(170, 206, 226), 0.45f * std::max(0.0f, 1 - std::fabs(t - 0.55f) * 7));
-               return col;
+               return mix(col, rgb(170, 206, 226), 0.45f * std::max(0.0f, 1 - std::fabs(t - 0.55f) * 7));
            });
-    c.poly({{bl.x + 1.6f, bl.y - th + 2.4f}, {bl.x + 9, bl.y - th + 6}, {bl.x + 1.6f, bl.y - th + 14}}, withAlpha(rgb(255, 255, 255), 0.18f));
-    // A small plant at the front end of the stand and a speaker at the back.
-    c.roundRect(247, 340, 257, 350, 2, rgb(176, 110, 76));
-    for (int k = 0; k < 6; ++k) c.ellipse(252 + std::cos(k * 1.05f) * 5, 336 + std::sin(k * 1.05f) * 3.2f - 2, 4, 2.5f, rgb(70, 130, 80));
-    c.roundRect(246, 276, 256, 296, 2, rgb(44, 44, 50));
-    c.ellipse(251, 288, 3, 3, rgb(80, 80, 90));
-    // Remote on the stand top.
-    c.roundRect(262, dFront - h - 30, 266, dFront - h - 20, 1, rgb(50, 50, 56));
-    // Glow of the screen on the floor beside the stand.
-    c.ellipse(x1 + 16, 320, 30, 30, [=](float x, float y) {
-        float d = std::hypot((x - x1 - 16) / 30, (y - 320) / 30);
-        return withAlpha(rgb(120, 170, 230), 0.10f * (1 - smoothstep(0, 1, d)));
-    });
+    c.poly({{bl.x + 1.6f, bl.y - th + 2.2f}, {bl.x + 8, bl.y - th + 5}, {bl.x + 1.6f, bl.y - th + 12}}, withAlpha(rgb(255, 255, 255), 0.18f));
+    // A small plant at the front end of the stand and the remote beside it.
+    c.roundRect(x0 + 5, dFront - h - 12, x0 + 13, dFront - h - 3, 2, rgb(176, 110, 76));
+    for (int k = 0; k < 6; ++k)
+        c.ellipse(x0 + 9 + std::cos(k * 1.05f) * 4.5f, dFront - h - 15 + std::sin(k * 1.05f) * 3.0f, 3.6f, 2.3f, rgb(70, 130, 80));
+    c.roundRect(x1 - 10, dFront - h - 12, x1 - 6, dFront - h - 3, 1, rgb(50, 50, 56));
+    c.clip();
 }
 
 void drawDesk(Canvas& c) {
-    float x0 = 372, x1 = 436, dBack = 306, dFront = 366, h = 30;
+    // The study desk, used from the front (the side towards the viewer).
+    const auto& box = piece("desk");
+    float x0 = box.x0, x1 = box.x1, dBack = box.back, dFront = box.front, h = 16;
     floorShadow(c, x0, x1, dFront - 3, dFront + 1, 4, 0.45f);
+    clipTo(c, box);
     Col wood = rgb(160, 120, 84);
     float ty0 = dBack - h, ty1 = dFront - h;
-    // Legs (visible under the front edge) and the front face with a drawer.
-    box(c, x0, x1, dBack, dFront, 0, h, woodGrain(shade(wood, 1.12f), 111, 0.06f), Canvas::solid(rgb(0, 0, 0)));
+    box3(c, x0, x1, dBack, dFront, 0, h, woodGrain(shade(wood, 1.12f), 111, 0.06f), Canvas::solid(rgb(0, 0, 0)));
     c.rect(x0, ty1, x1, dFront, rgb(96, 70, 52));  // shadow under the top between the legs
-    c.rect(x0, ty1, x0 + 5, dFront, woodGrain(shade(wood, 0.85f), 112, 0.5f));
-    c.rect(x1 - 5, ty1, x1, dFront, woodGrain(shade(wood, 0.85f), 113, 0.5f));
-    c.rect(x0, ty1, x1, ty1 + 4, shade(wood, 0.8f));
-    c.rect(x0 + 5, ty1 + 4, x1 - 5, ty1 + 12, woodGrain(shade(wood, 0.9f), 114, 0.5f));
-    c.roundRect(400, ty1 + 7, 408, ty1 + 9, 1, rgb(200, 180, 130));
-    // A chair tucked in, seen only by its back rest above the front edge.
-    // Stack of textbooks (left back corner).
+    c.rect(x0, ty1, x0 + 4, dFront, woodGrain(shade(wood, 0.85f), 112, 0.5f));
+    c.rect(x1 - 4, ty1, x1, dFront, woodGrain(shade(wood, 0.85f), 113, 0.5f));
+    c.rect(x0, ty1, x1, ty1 + 3, shade(wood, 0.8f));
+    c.rect(x0 + 4, ty1 + 3, x1 - 4, ty1 + 8, woodGrain(shade(wood, 0.9f), 114, 0.5f));
+    c.roundRect((x0 + x1) / 2 - 4, ty1 + 5, (x0 + x1) / 2 + 4, ty1 + 6.5f, 0.8f, rgb(200, 180, 130));
+    c.roundRect(x0 + 10, ty1 + 9, x1 - 10, ty1 + 12, 1.2f, rgb(120, 86, 58));  // the chair's seat, pushed in
+    // Stack of textbooks at the left back corner.
     const Col covers[] = {rgb(170, 70, 60), rgb(60, 100, 150), rgb(90, 140, 100), rgb(190, 160, 70)};
     for (int i = 0; i < 4; ++i) {
-        float bx0 = x0 + 4 + (i % 2), bx1 = bx0 + 20 - i, by = ty0 + 16 - i * 3.2f;
-        c.rect(bx0, by - 10, bx1, by, shade(covers[i], 1.1f));
-        c.rect(bx0, by, bx1, by + 3, covers[i]);
-        c.rect(bx0 + 1, by + 0.8f, bx1 - 0.5f, by + 2.2f, rgb(200, 196, 184));
+        float bx0 = x0 + 2 + (i % 2), bx1 = bx0 + 13 - i, by = ty0 + 10 - i * 2.2f;
+        c.rect(bx0, by - 7, bx1, by, shade(covers[i], 1.1f));
+        c.rect(bx0, by, bx1, by + 2.2f, covers[i]);
+        c.rect(bx0 + 1, by + 0.6f, bx1 - 0.5f, by + 1.6f, rgb(200, 196, 184));
     }
-    // Open notebook in the middle, with writing lines.
-    float nx0 = 392, nx1 = 426, ny0 = ty0 + 24, ny1 = ty0 + 46;
+    // Open notebook in the middle, with writing lines, a pencil and an eraser.
+    float nx0 = x0 + 14, nx1 = x1 - 6, ny0 = ty0 + 14, ny1 = ty0 + 31;
     c.rect(nx0 + 1, ny0 + 1, nx1 + 1, ny1 + 1, withAlpha(rgb(0, 0, 0), 0.25f));
     c.rect(nx0, ny0, nx1, ny1, rgb(196, 192, 180));
     c.rect((nx0 + nx1) / 2 - 0.5f, ny0, (nx0 + nx1) / 2 + 0.5f, ny1, rgb(150, 146, 136));
-    for (float ly = ny0 + 4; ly < ny1 - 2; ly += 3.2f) {
-        c.rect(nx0 + 2, ly, nx0 + 15, ly + 0.6f, rgb(96, 96, 120));
-        c.rect(nx0 + 19, ly, nx1 - 2 - (int(ly) % 3) * 3, ly + 0.6f, rgb(96, 96, 120));
+    for (float ly = ny0 + 3; ly < ny1 - 2; ly += 3.0f) {
+        c.rect(nx0 + 2, ly, (nx0 + nx1) / 2 - 2, ly + 0.6f, rgb(96, 96, 120));
+        c.rect((nx0 + nx1) / 2 + 2, ly, nx1 - 2 - (int(ly) % 3) * 2, ly + 0.6f, rgb(96, 96, 120));
     }
-    // Pencil and eraser.
-    c.line({nx1 + 2, ny0 + 4}, {nx1 + 6, ny1 - 2}, 1.4f, rgb(220, 176, 60));
-    c.roundRect(x0 + 6, ny1 - 6, x0 + 12, ny1 - 2, 1, rgb(230, 226, 220));
+    c.line({nx0 - 6, ny0 + 6}, {nx0 - 2, ny1 - 2}, 1.4f, rgb(220, 176, 60));
+    c.roundRect(x0 + 3, ny1 - 4, x0 + 8, ny1, 1, rgb(230, 226, 220));
     // Desk lamp at the right back corner, switched on.
-    c.ellipse(x1 - 9, ty0 + 14, 5, 2, rgb(60, 60, 64));
-    c.line({x1 - 9, ty0 + 14}, {x1 - 12, ty0 + 2}, 1.5f, rgb(70, 70, 76));
-    c.line({x1 - 12, ty0 + 2}, {x1 - 20, ty0 + 6}, 1.5f, rgb(70, 70, 76));
-    c.ellipse(x1 - 20, ty0 + 8, 5, 3, rgb(70, 120, 100));
-    c.ellipse(x1 - 22, ty0 + 26, 16, 12, [=](float x, float y) {
-        float d = std::hypot((x - (x1 - 22)) / 16, (y - (ty0 + 26)) / 12);
+    c.ellipse(x1 - 6, ty0 + 5, 4, 1.6f, rgb(60, 60, 64));
+    c.line({x1 - 6, ty0 + 5}, {x1 - 8, ty0 - 3}, 1.4f, rgb(70, 70, 76));
+    c.line({x1 - 8, ty0 - 3}, {x1 - 14, ty0}, 1.4f, rgb(70, 70, 76));
+    c.ellipse(x1 - 14, ty0 + 1.5f, 4, 2.4f, rgb(70, 120, 100));
+    c.ellipse(x1 - 16, ty0 + 14, 12, 9, [=](float x, float y) {
+        float d = std::hypot((x - (x1 - 16)) / 12, (y - (ty0 + 14)) / 9);
         return withAlpha(rgb(255, 236, 180), 0.18f * (1 - smoothstep(0, 1, d)));
     });
-    // Wooden chair pushed under the desk front.
-    c.roundRect(392, ty1 - 2, 418, ty1 + 3, 1.5f, rgb(120, 86, 58));
+    c.clip();
 }
 
 }  // namespace
