@@ -18,9 +18,10 @@ PACKAGES := build-essential cmake pkg-config \
 	imagemagick openbox desktop-file-utils \
 	$(PACKAGES_WEBTEST)
 
-# The web font subset (fontTools) and the browser tests (Chromium driven by
-# playwright-core from npm, under Node.js).
-PACKAGES_WEBTEST := python3-fonttools chromium nodejs npm
+# The web font subset (fontTools) and the browser tests (Chromium, driven by
+# playwright-core from npm). Node.js and npm are looked for as commands by
+# test-web instead: a machine may have them from elsewhere than Debian.
+PACKAGES_WEBTEST := python3-fonttools chromium
 
 .PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean
 
