@@ -1,47 +1,93 @@
 # Installing the game and packaging it for Debian.
 #
-#   cmake --install BUILD [--prefix DIR]   the game, its default pack, desktop entry and icon
+#   cmake --install BUILD [--prefix DIR]   the game in the plain layout, with its desktop files
 #   cpack --config BUILD/CPackConfig.cmake  olvend_VERSION_ARCH.deb (or: make package)
 #
-# Layout under the prefix (GNU directories):
-#   bin/olvend
-#   share/olvend/img/..., share/olvend/mp3/...        the default pack
-#   share/applications/olvend.desktop
-#   share/icons/hicolor/256x256/apps/olvend.png
-# The game finds share/olvend from bin/olvend wherever the prefix is moved,
-# and at the configured prefix (src/platform/sdl/asset_pack.cpp).
-include(GNUInstallDirs)
+# Two layouts (cmake/Layout.cmake), as install components:
+#   game     the plain layout, installed by `cmake --install`:
+#              bin/olvend, share/olvend/img/..., share/olvend/mp3/...
+#   debian   Debian's games layout, only in the package (EXCLUDE_FROM_ALL):
+#              games/olvend, share/games/olvend/img/..., .../mp3/...
+#   desktop  in both: share/applications/olvend.desktop,
+#              share/icons/hicolor/256x256/apps/olvend.png,
+#              share/metainfo/ID.metainfo.xml, share/man/man6/olvend.6.gz,
+#              share/doc/olvend/copyright and changelog.gz
+# The game finds its pack from its own binary in either layout, and at the
+# configured prefix (src/platform/sdl/asset_pack.cpp).
+include(${PROJECT_SOURCE_DIR}/cmake/Layout.cmake)
 
 # What `olvend --version` says.
 target_compile_definitions(olvend PRIVATE OLVEND_VERSION="${PROJECT_VERSION}")
 
-install(TARGETS olvend RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT game)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/mp3
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/olvend COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/olvend.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT game)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/olvend.png
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT game)
+set(OLVEND_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
+# The AppStream component id (reverse DNS): also the metainfo file's name.
+set(OLVEND_APPSTREAM_ID example.olvend.olvend)
 
-# The Debian package: exactly the rules above (the tools and tests stay in
-# the build tree), the binary stripped of its debugging sections.
+install(TARGETS olvend RUNTIME DESTINATION ${OLVEND_PLAIN_BINDIR} COMPONENT game)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/mp3
+        DESTINATION ${OLVEND_PLAIN_PACKDIR} COMPONENT game)
+install(TARGETS olvend RUNTIME DESTINATION ${OLVEND_GAMES_BINDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/mp3
+        DESTINATION ${OLVEND_GAMES_PACKDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+
+# The manual page and the changelog are installed compressed (gzip -9n: no
+# name or time in the header, so the package is the same from build to build).
+set(OLVEND_COMPRESSED)
+foreach(source olvend.6 changelog)
+  set(output ${CMAKE_CURRENT_BINARY_DIR}/packaging/${source}.gz)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
+    COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${OLVEND_PACKAGING}/${source} ${output}
+    DEPENDS ${OLVEND_PACKAGING}/${source}
+    VERBATIM)
+  list(APPEND OLVEND_COMPRESSED ${output})
+endforeach()
+add_custom_target(olvend-packaging ALL DEPENDS ${OLVEND_COMPRESSED})
+
+install(FILES ${OLVEND_PACKAGING}/olvend.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
+install(FILES ${OLVEND_PACKAGING}/olvend.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT desktop)
+install(FILES ${OLVEND_PACKAGING}/olvend.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${OLVEND_APPSTREAM_ID}.metainfo.xml
+        COMPONENT desktop)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/olvend.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT desktop)
+install(FILES ${OLVEND_PACKAGING}/copyright ${CMAKE_CURRENT_BINARY_DIR}/packaging/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/olvend COMPONENT desktop)
+
+# The Debian package: the games layout and the desktop files, one package
+# (the tools and tests stay in the build tree), the binary stripped of its
+# debugging sections.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME olvend)
-set(CPACK_PACKAGE_VENDOR "Olvend developers")
-set(CPACK_PACKAGE_CONTACT "Olvend developers <olvend@localhost>")
+set(CPACK_PACKAGE_VENDOR "The Olvend developers")
+# A name and an address; the project has no mail domain of its own yet, so
+# the address is at a reserved example domain until it has one.
+set(CPACK_PACKAGE_CONTACT "The Olvend developers <developers@olvend.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short exploration game with Japanese text")
+# Lines of at most 80 columns once CPack indents them by one space.
 set(CPACK_PACKAGE_DESCRIPTION
-    "A student preparing for his university entrance exams walks around his room, examines five things, answers a few yes/no prompts and reaches one of three endings.")
+    "A student preparing for his university entrance exams walks around his
+room, examines five things, answers a few yes/no prompts and reaches one of
+three endings. Played with the keyboard or a game pad, in a window or full
+screen; the texts are in Japanese.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL debian desktop)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Named by hand rather than by dpkg-shlibdeps: the libraries the game opens
-# at run time (the image decoders inside SDL2_image, the MP3 decoder inside
-# SDL2_mixer) and the font it draws every text with are not all visible in
-# the binary's own links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libstdc++6, libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libfontconfig1, fonts-ipafont-gothic")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://olvend.example/)
+# The libraries the binary links (SDL2, SDL2_image, SDL2_ttf, fontconfig, the
+# C and C++ runtimes), with the versions their symbols need: dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Added by hand: SDL2_mixer is opened at run time (src/platform/sdl/music.cpp),
+# so it is not among the links; 2.0.4 is the oldest version Debian's symbols
+# file gives for every function the game looks up in it. The font draws
+# every text.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.0.4), fonts-ipafont-gothic")
 include(CPack)

@@ -86,6 +86,19 @@ TEST(PackCandidates, InstalledTreeIsFoundFromTheBinaryFirst) {
     EXPECT_FALSE(contains(candidates, fs::path(OLVEND_TEST_SOURCE_PACK)));
 }
 
+TEST(PackCandidates, DebiansGamesLayoutIsFoundFromTheBinaryFirst) {
+    const auto games = packCandidates("/usr/games/olvend");
+    ASSERT_FALSE(games.empty());
+    EXPECT_EQ(games.front(), fs::path("/usr/share/games/olvend"));
+    EXPECT_FALSE(contains(games, fs::path("/usr/share/olvend")));
+    // Each layout only where its binary sits: a plain bin/ has no games pack.
+    const auto plain = packCandidates("/opt/somewhere/bin/olvend");
+    EXPECT_FALSE(contains(plain, fs::path("/opt/somewhere/share/games/olvend")));
+    // Nor does a folder whose name merely ends like one.
+    const auto other = packCandidates("/opt/minigames/olvend");
+    EXPECT_FALSE(contains(other, fs::path("/opt/share/games/olvend")));
+}
+
 TEST(PackCandidates, TheSourcePackOnlyForABinaryInTheBuildTree) {
     const auto inTree = packCandidates(fs::path(OLVEND_TEST_BUILD_TREE) / "src" / "olvend");
     EXPECT_TRUE(contains(inTree, fs::path(OLVEND_TEST_SOURCE_PACK)));

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The Debian package built by CPack from this build: its control fields
-# (dpkg-deb -f), its files (dpkg-deb -c), and the game unpacked from it
-# started from another directory in Xvfb, finding the packaged pictures.
+# The Debian package built by CPack from this build, as a distribution would
+# take it: lintian finds no error and no warning; its control fields
+# (dpkg-deb -f), with versioned Depends; Debian's games layout (dpkg-deb
+# -c); the AppStream metadata, the desktop entry and the manual page valid
+# and consistent with the package; and the game unpacked from it into a
+# scratch root (dpkg-deb -x) started from another directory in Xvfb,
+# finding the packaged pictures.
 #
 #   deb_package.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -9,7 +13,7 @@ name=deb_package
 
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
-for tool in cpack dpkg-deb xvfb-run xdotool xwininfo; do
+for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate man xvfb-run xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
 done
 if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
@@ -26,36 +30,96 @@ debs=("$work"/pkg/olvend_*.deb)
 [ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || fail "not exactly one olvend_*.deb: ${debs[*]}"
 deb=${debs[0]}
 
+echo "$name: lintian"
+# Errors and warnings fail; informational tags are printed and allowed.
+set +e
+lintian --allow-root --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1
+lintian_status=$?
+set -e
+sed "s/^/$name: lintian: /" "$work/lintian"
+[ "$lintian_status" = 0 ] || fail "lintian failed ($lintian_status)"
+grep -q '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings"
+
 field() { dpkg-deb -f "$deb" "$1"; }
+version=$(field Version)
 [ "$(field Package)" = olvend ] || fail "Package is $(field Package)"
-grep -qxE '[0-9]+\.[0-9]+\.[0-9]+' <<<"$(field Version)" || fail "Version is $(field Version)"
+grep -qxE '[0-9]+\.[0-9]+\.[0-9]+' <<<"$version" || fail "Version is $version"
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture is $(field Architecture)"
 [ "$(field Section)" = games ] || fail "Section is $(field Section)"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+grep -qE '^[^<>]+ <[^@ ]+@[^@ ]+\.[a-z]+>$' <<<"$(field Maintainer)" || fail "Maintainer is not a name and an address: $(field Maintainer)"
+grep -q '@localhost' <<<"$(field Maintainer)" && fail "the Maintainer's address is at localhost"
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 echo "$name: Depends: $depends"
-for package in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1 fonts-ipafont-gothic; do
-    # Each dependency is a whole name in the comma-separated list.
-    tr ',' '\n' <<<"$depends" | awk '{ print $1 }' | grep -qxF "$package" || fail "Depends does not name $package"
+# Each dependency a whole name in the comma-separated list; `>=` where the
+# version comes from the binary's links (dpkg-shlibdeps) or is named by hand.
+tr ',' '\n' <<<"$depends" | sed 's/^ *//' >"$work/depends"
+for package in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1; do
+    grep -qE "^$(sed 's/[.+]/\\&/g' <<<"$package") \(>= [0-9][^)]*\)$" "$work/depends" || fail "Depends does not name $package with a version"
 done
+grep -qx 'fonts-ipafont-gothic' "$work/depends" || fail "Depends does not name fonts-ipafont-gothic"
 
+echo "$name: Debian's games layout"
 # Paths only (they may hold blanks): everything after the five columns before.
 dpkg-deb -c "$deb" | sed -E 's/^([^ ]+ +){5}//' >"$work/files"
-for path in ./usr/bin/olvend ./usr/share/applications/olvend.desktop \
+for path in ./usr/games/olvend ./usr/share/applications/olvend.desktop \
             ./usr/share/icons/hicolor/256x256/apps/olvend.png \
-            ./usr/share/olvend/img/MAP.png "./usr/share/olvend/img/Title 1.jpg" ./usr/share/olvend/mp3/title.mp3; do
+            ./usr/share/man/man6/olvend.6.gz ./usr/share/doc/olvend/copyright ./usr/share/doc/olvend/changelog.gz \
+            ./usr/share/games/olvend/img/MAP.png "./usr/share/games/olvend/img/Title 1.jpg" ./usr/share/games/olvend/mp3/title.mp3; do
     grep -qxF -- "$path" "$work/files" || fail "the package lacks $path"
 done
-[ "$(grep -c '^\./usr/share/olvend/img/..*' "$work/files")" = "$(ls "$source_dir/assets/img" | wc -l)" ] ||
+[ "$(grep -c '^\./usr/share/games/olvend/img/..*' "$work/files")" = "$(ls "$source_dir/assets/img" | wc -l)" ] ||
     fail "the package does not hold every picture of the pack"
-grep -q '^\./usr/local\|^\./usr/lib/.*olvend\|/tests\?/' "$work/files" && fail "the package holds files outside the game's layout"
+[ "$(grep -c '^\./usr/share/games/olvend/mp3/..*' "$work/files")" = "$(ls "$source_dir/assets/mp3" | wc -l)" ] ||
+    fail "the package does not hold every piece of music of the pack"
+grep -q '^\./usr/local\|^\./usr/bin\|^\./usr/share/olvend\|^\./usr/lib/.*olvend\|/tests\?/' "$work/files" &&
+    fail "the package holds files outside Debian's games layout"
+
+dpkg-deb -x "$deb" "$work/root"
+share=$work/root/usr/share
+
+echo "$name: copyright (machine-readable) and changelog"
+copyright=$share/doc/olvend/copyright
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" || fail "copyright is not machine-readable"
+grep -qx 'Files: \*' "$copyright" && grep -qx 'License: Expat' "$copyright" || fail "copyright does not put every file under the MIT (Expat) licence"
+changelog_version=$(zcat "$share/doc/olvend/changelog.gz" | sed -n '1s/^olvend (\([^)]*\)).*/\1/p')
+[ "$changelog_version" = "$version" ] || fail "the changelog's last entry is $changelog_version, the package $version"
+
+echo "$name: AppStream metadata and desktop entry"
+metainfo=("$share"/metainfo/*.metainfo.xml)
+[ "${#metainfo[@]}" = 1 ] && [ -f "${metainfo[0]}" ] || fail "not exactly one metainfo file: ${metainfo[*]}"
+id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "${metainfo[0]}")
+[ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "the metainfo file is not named after its id $id"
+appstreamcli validate --no-net --pedantic "${metainfo[0]}" >"$work/appstream" 2>&1 || { cat "$work/appstream" >&2; fail "the metainfo is not valid"; }
+# The whole tree: the metainfo, the desktop entry it launches, the icon.
+appstreamcli validate-tree --no-net "$work/root" >>"$work/appstream" 2>&1 || { cat "$work/appstream" >&2; fail "the installed tree is not valid for AppStream"; }
+sed "s/^/$name: appstream: /" "$work/appstream"
+grep -q '^ *[EW]: ' "$work/appstream" && fail "appstreamcli reports errors or warnings"
+grep -qF '<launchable type="desktop-id">olvend.desktop</launchable>' "${metainfo[0]}" || fail "the metainfo does not launch olvend.desktop"
+grep -qF "<release version=\"$version\"" "${metainfo[0]}" || fail "the metainfo has no release $version"
+desktop-file-validate "$share/applications/olvend.desktop" >"$work/desktop" 2>&1 || { cat "$work/desktop" >&2; fail "the desktop entry is not valid"; }
+
+echo "$name: the manual page"
+page=$share/man/man6/olvend.6.gz
+MANWIDTH=80 man --warnings -l "$page" >"$work/man" 2>"$work/man.err" || fail "man could not render the page"
+[ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man warned while rendering the page"; }
+for section in NAME SYNOPSIS DESCRIPTION CONTROLS FILES 'EXIT STATUS'; do
+    grep -qx "$section" "$work/man" || fail "the manual page has no $section section"
+done
+grep -q "^olvend $version " <(tail -n 1 "$work/man" | sed 's/^ *//') || fail "the manual page is not of version $version"
+grep -qF /usr/share/games/olvend "$work/man" || fail "the manual page does not say where the packaged pictures are"
+# Every key that --help names is in the page too.
+help=$("$work/root/usr/games/olvend" --help)
+for key in 'W A S D' Return Escape F11 Alt+Return 'pad A' 'pad B' M; do
+    word=${key#pad }
+    grep -qw -- "$key" <<<"$help" || continue
+    grep -qw -- "$word" "$work/man" || fail "the manual page does not name $key, which --help names"
+done
 
 echo "$name: the packaged game, unpacked, from another directory"
-dpkg-deb -x "$deb" "$work/root"
-game=$work/root/usr/bin/olvend
+game=$work/root/usr/games/olvend
 file_info=$(od -An -c -N4 "$game" | tr -d ' ')
-[ "$file_info" = '177ELF' ] || fail "usr/bin/olvend is not an executable"
+[ "$file_info" = '177ELF' ] || fail "usr/games/olvend is not an executable"
 run=$work/elsewhere
 mkdir -p "$run"
 start_game
@@ -64,6 +128,7 @@ xdotool key Escape
 wait_game
 [ "$status" = 0 ] || fail "Escape ended with status $status"
 grep -q 'cannot load image' "$work/err" && fail "pictures failed to load"
+grep -q 'no "img" or "mp3"' "$work/err" && fail "the packaged pack was not found"
 [ -z "$(ls -A "$run")" ] || fail "the game wrote files where it was started"
 
 echo "$name: passed"

@@ -3,7 +3,8 @@
 # from an unrelated directory in a real X server (Xvfb): it must find its
 # installed pictures (the trace names the title picture with a valid handle
 # and the window shows it), end with 0 on Escape and write nothing where it
-# was started. Also the layout, the desktop entry, the icon, --help and
+# was started. Also the layout, the desktop entry, the icon, the manual
+# page, the metainfo, copyright and changelog, --help and
 # --version, and a player's own "img" folder winning over the installed one.
 #
 #   installed_game.sh BUILD_DIR SOURCE_DIR
@@ -30,6 +31,13 @@ game=$prefix/bin/olvend
 [ -x "$game" ] || fail "no bin/olvend"
 diff -r "$source_dir/assets/img" "$prefix/share/olvend/img" >/dev/null || fail "share/olvend/img is not the default pack"
 diff -r "$source_dir/assets/mp3" "$prefix/share/olvend/mp3" >/dev/null || fail "share/olvend/mp3 is not the default pack"
+# The plain layout: Debian's games layout is the package's only.
+[ ! -e "$prefix/games" ] && [ ! -e "$prefix/share/games" ] || fail "cmake --install used the games layout"
+for path in share/man/man6/olvend.6.gz share/doc/olvend/copyright share/doc/olvend/changelog.gz; do
+    [ -f "$prefix/$path" ] || fail "no $path"
+done
+metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
+[ "${#metainfo[@]}" = 1 ] && [ -f "${metainfo[0]}" ] || fail "not exactly one share/metainfo/*.metainfo.xml"
 
 entry=$prefix/share/applications/olvend.desktop
 [ -f "$entry" ] || fail "no share/applications/olvend.desktop"

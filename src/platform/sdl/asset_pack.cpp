@@ -5,11 +5,17 @@
 #include <system_error>
 
 // Set by the build; the defaults only keep a stray compile working.
-#ifndef OLVEND_INSTALL_BINDIR
-#define OLVEND_INSTALL_BINDIR "bin"
+#ifndef OLVEND_PLAIN_BINDIR
+#define OLVEND_PLAIN_BINDIR "bin"
 #endif
-#ifndef OLVEND_INSTALL_DATADIR
-#define OLVEND_INSTALL_DATADIR "share"
+#ifndef OLVEND_PLAIN_PACKDIR
+#define OLVEND_PLAIN_PACKDIR "share/olvend"
+#endif
+#ifndef OLVEND_GAMES_BINDIR
+#define OLVEND_GAMES_BINDIR "games"
+#endif
+#ifndef OLVEND_GAMES_PACKDIR
+#define OLVEND_GAMES_PACKDIR "share/games/olvend"
 #endif
 #ifndef OLVEND_INSTALLED_PACK
 #define OLVEND_INSTALLED_PACK "/usr/local/share/olvend"
@@ -43,17 +49,45 @@ bool inside(const fs::path& path, const fs::path& tree) {
     return !relative.empty() && *relative.begin() != "..";
 }
 
+// Where an installed binary and its pack sit, relative to the prefix.
+struct Layout {
+    const char* binDir;
+    const char* packDir;
+};
+
+// The plain layout of `cmake --install` (PREFIX/bin/olvend reads
+// PREFIX/share/olvend) and Debian's games layout of the package
+// (/usr/games/olvend reads /usr/share/games/olvend).
+constexpr Layout kLayouts[] = {
+    {OLVEND_PLAIN_BINDIR, OLVEND_PLAIN_PACKDIR},
+    {OLVEND_GAMES_BINDIR, OLVEND_GAMES_PACKDIR},
+};
+
+// True when the folder `binDir` holds the binary, that is when the last
+// parts of its directory are exactly `layoutBinDir` ("bin", "games"...).
+bool sitsIn(const fs::path& binDir, const fs::path& layoutBinDir) {
+    auto have = binDir.end();
+    auto want = layoutBinDir.end();
+    while (want != layoutBinDir.begin()) {
+        if (have == binDir.begin() || *--have != *--want) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool holdsAssets(const fs::path& dir) { return isDirectory(dir / "img") || isDirectory(dir / "mp3"); }
 
 std::vector<fs::path> packCandidates(const fs::path& executable) {
     std::vector<fs::path> candidates;
-    const fs::path binDir = OLVEND_INSTALL_BINDIR;
-    const fs::path dataDir = OLVEND_INSTALL_DATADIR;
-    if (!executable.empty() && binDir.is_relative() && dataDir.is_relative()) {
-        const fs::path up = dataDir.lexically_relative(binDir);
-        if (!up.empty()) candidates.push_back((executable.parent_path() / up / "olvend").lexically_normal());
+    const fs::path binDir = executable.parent_path().lexically_normal();
+    for (const Layout& layout : kLayouts) {
+        const fs::path layoutBin = fs::path(layout.binDir).lexically_normal();
+        const fs::path layoutPack = layout.packDir;
+        if (executable.empty() || layoutBin.is_absolute() || layoutPack.is_absolute()) continue;
+        if (!sitsIn(binDir, layoutBin)) continue;
+        const fs::path up = layoutPack.lexically_relative(layoutBin);
+        if (!up.empty()) candidates.push_back((binDir / up).lexically_normal());
     }
     candidates.emplace_back(OLVEND_INSTALLED_PACK);
     if (!executable.empty() && inside(executable, OLVEND_BUILD_TREE) && fs::path(OLVEND_SOURCE_PACK) != fs::path()) {
