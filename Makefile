@@ -16,12 +16,17 @@ PACKAGES := build-essential cmake pkg-config \
 	clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils \
 	imagemagick openbox desktop-file-utils \
-	$(PACKAGES_WEBTEST)
+	$(PACKAGES_WEBTEST) \
+	$(PACKAGES_DISTRO)
 
 # The web font subset (fontTools) and the browser tests (Chromium, driven by
 # playwright-core from npm). Node.js and npm are looked for as commands by
 # test-web instead: a machine may have them from elsewhere than Debian.
 PACKAGES_WEBTEST := python3-fonttools chromium
+
+# The package's checks: versioned Depends (dpkg-shlibdeps), lintian, the
+# AppStream validator and the manual page's rendering.
+PACKAGES_DISTRO := dpkg-dev lintian appstream man-db
 
 .PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean
 
