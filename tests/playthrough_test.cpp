@@ -117,7 +117,7 @@ TEST(ScreenDrawing, MenusTitleAndHowToPlay) {
               (std::vector<std::string>{
                   R"(["ClearDrawScreen"])", R"(["DrawGraph",0,0,"img/howtoplay.png",0])",
                   R"(["DrawFormatString",50,100,"#ffffff","十字ボタンで移動だよ！"])",
-                  R"(["DrawFormatString",50,200,"#ffffff","調べたい物の前でEnterキー押すと調べられるよ！リモコンならAボタン！"])",
+                  R"(["DrawFormatString",50,200,"#ffffff","調べたい物の前でEnterキー押すと調べられるよ！\nリモコンならAボタン！"])",
                   R"(["DrawFormatString",50,300,"#ffffff","Xキーでメニューを開けるよ！リモコンならBボタン！"])",
                   R"(["DrawFormatString",50,400,"#ffffff","以上！説明終わり！"])", R"(["ScreenFlip"])"}));
     // Pause menu with "終了" selected.

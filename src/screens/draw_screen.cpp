@@ -15,10 +15,12 @@ struct TextLine {
     int y;
 };
 
-// Drawn through DrawFormatString; none holds a conversion.
+// Drawn through DrawFormatString; none holds a conversion. The second is
+// two lines: in one it would run 124 pixels off the 800-pixel screen and
+// hide the pad's button, so it breaks after "よ！" (a \n, 29 pixels lower).
 constexpr TextLine kHowToPlayLines[] = {
     {"十字ボタンで移動だよ！", 50, 100},
-    {"調べたい物の前でEnterキー押すと調べられるよ！リモコンならAボタン！", 50, 200},
+    {"調べたい物の前でEnterキー押すと調べられるよ！\nリモコンならAボタン！", 50, 200},
     {"Xキーでメニューを開けるよ！リモコンならBボタン！", 50, 300},
     {"以上！説明終わり！", 50, 400},
 };

@@ -306,6 +306,38 @@ TEST_F(Text, AntiAliasedInTheColourGiven) {
     EXPECT_GT(partial, 10) << "edges are blended";
 }
 
+// The face is drawn semi-bold: a vertical stroke, two pixels wide in the
+// regular face at this size, is three pixels of full ink.
+TEST_F(Text, StrokesAreSemiBold) {
+    DrawString(10, 10, "l|", GetColor(255, 255, 255));
+    for (const int left : {10, 24}) {
+        const int y = 10 + 14;  // halfway down the cell
+        int full = 0;
+        for (int x = left; x < left + 14; ++x) full += (out.pixel(x, y) & 0xff) >= 0xc0 ? 1 : 0;
+        EXPECT_EQ(full, 3) << "the stroke in the cell at x " << left;
+    }
+}
+
+// However heavy, every glyph stays in its own cell: 28 pixels for a
+// full-width character, 14 for a half-width one.
+TEST_F(Text, BoldGlyphsStayInTheirCells) {
+    struct Glyph {
+        const char* text;
+        int width;
+    };
+    for (const Glyph& g : {Glyph{"ー", 28}, Glyph{"一", 28}, Glyph{"調", 28}, Glyph{"Ｗ", 28}, Glyph{"＿", 28},
+                           Glyph{"W", 14}, Glyph{"M", 14}, Glyph{"m", 14}, Glyph{"j", 14}}) {
+        ClearDrawScreen();
+        DrawString(100, 100, g.text, GetColor(255, 255, 255));
+        const Box box = inkBox(0, 0, 800, 600);
+        ASSERT_FALSE(box.empty()) << g.text;
+        EXPECT_GE(box.left, 100) << g.text;
+        EXPECT_LE(box.right, 100 + g.width - 1) << g.text;
+        EXPECT_GE(box.top, 100) << g.text;
+        EXPECT_LE(box.bottom, 100 + 28 - 1) << g.text;
+    }
+}
+
 TEST_F(Text, NewlineStartsTheNextLineAtX29PixelsLower) {
     // Same glyph on both lines: their boxes must be the same, 29 px apart.
     DrawString(300, 100, "漢\n漢\n\n漢", GetColor(255, 255, 255));

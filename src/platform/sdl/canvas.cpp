@@ -75,6 +75,75 @@ SDL_Surface* mirroredCopy(SDL_Surface* surface) {
     return mirror;
 }
 
+// The code point that starts at `text`, and how many bytes it takes; a byte
+// that starts no valid sequence counts as one character of its own.
+Uint32 nextCodePoint(const char* text, std::size_t length, std::size_t& bytes) {
+    const auto* at = reinterpret_cast<const unsigned char*>(text);
+    bytes = at[0] < 0x80 ? 1 : at[0] >= 0xf0 ? 4 : at[0] >= 0xe0 ? 3 : at[0] >= 0xc0 ? 2 : 1;
+    if (bytes > length) bytes = 1;
+    if (bytes == 1) return at[0];
+    Uint32 point = at[0] & (0x7f >> bytes);
+    for (std::size_t i = 1; i < bytes; ++i) {
+        if ((at[i] & 0xc0) != 0x80) {
+            bytes = 1;
+            return at[0];
+        }
+        point = (point << 6) | (at[i] & 0x3f);
+    }
+    return point;
+}
+
+// The game's text face is a semi-bold one (weight 600), which no Japanese
+// fixed-pitch face in Debian offers: the regular face is made heavier by
+// laying each glyph over itself once more, 1 pixel to the right for every
+// 28 pixels of character height (so at any rasterising size). Vertical
+// strokes grow from 2 pixels to 3 at the game's size, horizontal ones stay.
+// The copy is cut at the right edge of the glyph's cell, so every character
+// keeps its cell (28 pixels full width, 14 half width, at the game's size).
+constexpr double kBoldShiftPerPixelOfHeight = 1.0 / 28.0;
+
+// `rendered` is one line of `line` in ARGB8888, all in `color`.
+void embolden(TTF_Font* font, const std::string& line, SDL_Surface* rendered, unsigned color) {
+    const double shift = TTF_FontHeight(font) * kBoldShiftPerPixelOfHeight;
+    const int whole = static_cast<int>(shift);
+    const double part = shift - whole;  // the last copy, partly opaque
+    if (shift <= 0.0 || rendered->w <= 0) return;
+    // Where the cell of the character over each column starts.
+    std::vector<int> cellStart(static_cast<std::size_t>(rendered->w), 0);
+    int x = 0;
+    for (std::size_t i = 0; i < line.size() && x < rendered->w;) {
+        std::size_t bytes = 1;
+        const Uint32 point = nextCodePoint(line.c_str() + i, line.size() - i, bytes);
+        i += bytes;
+        int advance = 0;
+        if (TTF_GlyphMetrics32(font, point, nullptr, nullptr, nullptr, nullptr, &advance) != 0 || advance <= 0) continue;
+        for (int column = x; column < x + advance && column < rendered->w; ++column) {
+            cellStart[static_cast<std::size_t>(column)] = x;
+        }
+        x += advance;
+    }
+    for (int column = x; column < rendered->w; ++column) cellStart[static_cast<std::size_t>(column)] = x;
+
+    std::vector<double> clear(static_cast<std::size_t>(rendered->w));
+    SDL_LockSurface(rendered);
+    for (int y = 0; y < rendered->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(rendered->pixels) + y * rendered->pitch);
+        // How much of each pixel the copies leave uncovered: a copy of
+        // coverage a over coverage b leaves (1 - a)(1 - b).
+        for (int c = 0; c < rendered->w; ++c) clear[static_cast<std::size_t>(c)] = 1.0 - (row[c] >> 24) / 255.0;
+        for (int c = 0; c < rendered->w; ++c) {
+            double uncovered = clear[static_cast<std::size_t>(c)];
+            for (int k = 1; k <= whole + 1 && c - k >= cellStart[static_cast<std::size_t>(c)]; ++k) {
+                const double weight = k <= whole ? 1.0 : part;
+                uncovered *= 1.0 - weight * (1.0 - clear[static_cast<std::size_t>(c - k)]);
+            }
+            const auto alpha = static_cast<Uint32>((1.0 - uncovered) * 255.0 + 0.5);
+            row[c] = alpha == 0 ? 0u : (alpha << 24) | (color & 0x00ffffffu);
+        }
+    }
+    SDL_UnlockSurface(rendered);
+}
+
 }  // namespace
 
 void Canvas::start(SDL_Renderer* renderer, const std::string& fontFile) {
@@ -357,6 +426,12 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
             rendered = antialiased_ ? TTF_RenderUTF8_Blended(font_, line.c_str(), sdlColor(color))
                                     : TTF_RenderUTF8_Solid(font_, line.c_str(), sdlColor(color));
         }
+        if (rendered != nullptr && rendered->format->format != SDL_PIXELFORMAT_ARGB8888) {
+            SDL_Surface* converted = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+            SDL_FreeSurface(rendered);
+            rendered = converted;
+        }
+        if (rendered != nullptr) embolden(font_, line, rendered, color);
         if (rendered != nullptr && rendered->w > width) width = rendered->w;
         lines.push_back(rendered);
         if (end == nullptr) break;

@@ -28,7 +28,7 @@ std::vector<TextUse> textsFor(const std::string& file) {
         t.push_back({350, 510, "ゲーム終了", {kWhite}});
     } else if (file == "howtoplay.png") {
         t.push_back({50, 100, "十字ボタンで移動だよ！", {kWhite}});
-        t.push_back({50, 200, "調べたい物の前でEnterキー押すと調べられるよ！リモコンならAボタン！", {kWhite}});
+        t.push_back({50, 200, "調べたい物の前でEnterキー押すと調べられるよ！\nリモコンならAボタン！", {kWhite}});
         t.push_back({50, 300, "Xキーでメニューを開けるよ！リモコンならBボタン！", {kWhite}});
         t.push_back({50, 400, "以上！説明終わり！", {kWhite}});
     } else if (file == "clear1.jpg") {
