@@ -8,8 +8,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Everything the build, the game and the tests need, from Debian.
-PACKAGES := build-essential cmake pkg-config \
+# Everything the build, the game and the tests need, from Debian. Expanded
+# when used ("="), so that the lists below it count.
+PACKAGES = build-essential cmake pkg-config \
 	libgtest-dev libbenchmark-dev \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	libfontconfig-dev fonts-ipafont-gothic \
@@ -17,7 +18,8 @@ PACKAGES := build-essential cmake pkg-config \
 	xvfb xauth xdotool x11-utils \
 	imagemagick openbox desktop-file-utils \
 	$(PACKAGES_WEBTEST) \
-	$(PACKAGES_DISTRO)
+	$(PACKAGES_DISTRO) \
+	$(PACKAGES_WEB)
 
 # The web font subset (fontTools) and the browser tests (Chromium, driven by
 # playwright-core from npm). Node.js and npm are looked for as commands by
@@ -28,6 +30,11 @@ PACKAGES_WEBTEST := python3-fonttools chromium
 # AppStream validator and the manual page's rendering.
 PACKAGES_DISTRO := dpkg-dev lintian appstream man-db
 
+# The browser build: Debian's emscripten, whose link step needs the acorn
+# module of Debian's Node.js; python3 serves the site for make web-run.
+PACKAGES_WEB := emscripten node-acorn python3
+
+.PHONY: web web-run
 .PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean
 
 deps:
@@ -35,8 +42,8 @@ deps:
 	  dpkg-query -W -f='$${db:Status-Status}' $$p 2>/dev/null | grep -qx installed || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "deps: installing" $$missing; \
-	  $(SUDO) apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends $$missing; \
+	  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $$missing; \
 	fi
 
 build: deps
@@ -80,7 +87,7 @@ fuzz: deps
 # tools/assetgen, and fails if any text would be hard to read on it.
 assets: build
 	@dpkg-query -W -f='$${db:Status-Status}' lame 2>/dev/null | grep -qx installed || \
-	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq --no-install-recommends lame)
+	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends lame)
 	$(BUILD)/tools/assetgen/olvend-assetgen assets --check --icon packaging/olvend.png
 
 # The README's pictures, drawn by the game itself from a script.
@@ -101,6 +108,28 @@ bench: deps
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLVEND_BENCH=ON -DOLVEND_BUILD_TESTS=OFF
 	cmake --build build-bench -j $(JOBS) --target olvend-bench
 	build-bench/bench/olvend-bench assets build-bench/bench $(BENCH_RUNS)
+
+# The game in the browser: build-web/site/ is a static folder any web host
+# can serve (index.html, olvend.js + olvend.wasm, the pack, the font).
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+WEB_NODE_PATH := /usr/share/nodejs
+web: deps
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -DOLVEND_DESKTOP=OFF -DOLVEND_BUILD_TESTS=OFF \
+	  -DCMAKE_BUILD_TYPE=MinSizeRel
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@if [ -x tools/fontsubset/make-subset.sh ]; then \
+	  tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf src/platform/web/site/index.html; \
+	else \
+	  echo "web: tools/fontsubset/make-subset.sh is missing: the site gets no font of its own;" \
+	    "the page draws its texts in the browser's Japanese font"; \
+	fi
+	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
+
+# Serves the site on this machine only; stop with Ctrl+C.
+web-run: web
+	@echo "Olvend in the browser: http://127.0.0.1:$(WEB_PORT)/"
+	cd $(WEB_BUILD)/site && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
 
 clean:
 	rm -rf $(BUILD)

@@ -44,7 +44,7 @@
 #include "platform/sdl/sdl_window.h"
 #include "platform/recorded/recorder.h"
 #include "platform/recorded/script.h"
-#include "state/state_fields.h"
+#include "platform/recorded/trace.h"
 
 namespace {
 
@@ -132,17 +132,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
 }
 
 void printFrame(long long frame, const platform::Recorder& recorder) {
-    std::string line = "{\"frame\":" + std::to_string(frame);
-    for (const StateField& field : kStateFields) {
-        line += ",\"";
-        line += field.name;
-        line += "\":";
-        line += std::to_string(game.*field.member);
-    }
-    line += ",\"calls\":[";
-    line += recorder.joined();
-    line += "]}\n";
-    std::fputs(line.c_str(), stdout);
+    std::fputs(platform::traceFrameLine(frame, recorder).c_str(), stdout);
 }
 
 // The script drives the game; the window only shows the frames. Its events
@@ -161,15 +151,6 @@ private:
     platform::ScriptInput& script_;
     platform::SdlWindow& window_;
 };
-
-const char* endName(LoopEnd end) {
-    switch (end) {
-        case LoopEnd::Quit: return "quit";
-        case LoopEnd::Escape: return "escape";
-        case LoopEnd::Closed: break;
-    }
-    return "closed";
-}
 
 }  // namespace
 
@@ -255,7 +236,7 @@ int main(int argc, char** argv) {
     }
     platform::detach();
     if (!run.started) return run.exitCode;
-    std::printf("{\"end\":\"%s\",\"frames\":%lld}\n", endName(run.end), run.frames);
+    std::fputs(platform::traceEndLine(run.end, run.frames).c_str(), stdout);
     std::fflush(stdout);
     if (options.render) {
         const platform::PacingFigures cost = platform::pacingFigures(frameCost);

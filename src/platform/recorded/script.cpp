@@ -1,7 +1,7 @@
 #include "platform/recorded/script.h"
 
+#include <algorithm>
 #include <cstring>
-#include <sstream>
 
 #include "platform/keys.h"
 
@@ -49,40 +49,70 @@ bool controlByName(const std::string& name, int& keyCode, int& padBit) {
     return false;
 }
 
-bool parseScript(std::istream& in, Script& script, std::string& error) {
-    std::string line;
-    for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        std::istringstream words(line);
-        std::string first;
-        if (!(words >> first) || first[0] == '#') continue;
-        ScriptStep step;
-        if (first == "close") {
-            std::string extra;
-            if (words >> extra) {
-                error = "line " + std::to_string(lineNumber) + ": 'close' takes nothing after it, found '" + extra + "'";
-                return false;
-            }
-            script.steps.push_back(step);
-            continue;
-        }
-        if (!parseCount(first, step.count)) {
-            error = "line " + std::to_string(lineNumber) + ": expected a frame count of at least 1 or 'close', found '" +
-                    first + "'";
+namespace {
+
+// The words of one line, split on spaces and tabs.
+class Words {
+public:
+    explicit Words(std::string_view line) : rest_(line) {}
+    bool next(std::string& word) {
+        const std::size_t start = rest_.find_first_not_of(" \t\v\f\r");
+        if (start == std::string_view::npos) return false;
+        rest_.remove_prefix(start);
+        const std::size_t end = std::min(rest_.find_first_of(" \t\v\f\r"), rest_.size());
+        word.assign(rest_.substr(0, end));
+        rest_.remove_prefix(end);
+        return true;
+    }
+
+private:
+    std::string_view rest_;
+};
+
+bool parseLine(std::string_view line, int lineNumber, Script& script, std::string& error) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    Words words(line);
+    std::string first;
+    if (!words.next(first) || first[0] == '#') return true;
+    ScriptStep step;
+    if (first == "close") {
+        std::string extra;
+        if (words.next(extra)) {
+            error = "line " + std::to_string(lineNumber) + ": 'close' takes nothing after it, found '" + extra + "'";
             return false;
         }
-        std::string name;
-        while (words >> name) {
-            int keyCode = -1;
-            int padBit = 0;
-            if (!controlByName(name, keyCode, padBit)) {
-                error = "line " + std::to_string(lineNumber) + ": unknown control '" + name + "'";
-                return false;
-            }
-            if (keyCode >= 0) step.keys.push_back(keyCode);
-            step.pad |= padBit;
+        script.steps.push_back(step);
+        return true;
+    }
+    if (!parseCount(first, step.count)) {
+        error = "line " + std::to_string(lineNumber) + ": expected a frame count of at least 1 or 'close', found '" +
+                first + "'";
+        return false;
+    }
+    std::string name;
+    while (words.next(name)) {
+        int keyCode = -1;
+        int padBit = 0;
+        if (!controlByName(name, keyCode, padBit)) {
+            error = "line " + std::to_string(lineNumber) + ": unknown control '" + name + "'";
+            return false;
         }
-        script.steps.push_back(std::move(step));
+        if (keyCode >= 0) step.keys.push_back(keyCode);
+        step.pad |= padBit;
+    }
+    script.steps.push_back(std::move(step));
+    return true;
+}
+
+}  // namespace
+
+bool parseScript(std::string_view text, Script& script, std::string& error) {
+    int lineNumber = 1;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (!parseLine(text.substr(0, end), lineNumber, script, error)) return false;
+        text.remove_prefix(end < text.size() ? end + 1 : end);
+        ++lineNumber;
     }
     return true;
 }

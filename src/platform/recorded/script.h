@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -30,6 +31,10 @@ struct Script {
 
 // Parses a whole script. On a bad line returns false and sets `error` to a
 // message naming the line.
+// The text form reads the lines of `text`; the stream form reads the stream
+// to its end (script_stream.cpp, apart so that a build without streams
+// leaves them out).
+bool parseScript(std::string_view text, Script& script, std::string& error);
 bool parseScript(std::istream& in, Script& script, std::string& error);
 
 // Looks up a control name of the script language: a key code (>= 0) or a pad

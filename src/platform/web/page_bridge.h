@@ -1,0 +1,41 @@
+// The page's side of the web face, written in JavaScript (olvend_web.js,
+// linked with --js-library): the canvas, the decoded pictures, the font,
+// Web Audio and the page's own controls. The pack is fetched and decoded by
+// the page before the game starts, so every call here returns at once.
+#pragma once
+
+extern "C" {
+
+// Pictures: an id >= 0 for a picture the page decoded, or -1 after one
+// line on the console naming the file (once a file).
+int olvend_page_load_image(const char* path);
+void olvend_page_draw_image(int id, int x, int y, int transparent, int mirrored);
+// Black over the whole picture; the canvas takes the page's current size
+// here, between frames.
+void olvend_page_clear();
+// Each line of `text` (split at \n, 29 px apart) drawn character by
+// character into fixed cells: `cell` pixels wide for full-width
+// characters, half that for the others.
+void olvend_page_draw_text(int x, int y, const char* text, unsigned color, int cell);
+
+// Music: a track decoded by the page, looped or played once; silence for a
+// track the page could not fetch or decode.
+void olvend_page_play_music(const char* path, int loop);
+void olvend_page_stop_music();
+// While held, frames stop and the music pauses (hidden page, lost focus).
+void olvend_page_hold(int held);
+// A key press or a tap: starts the sound if it has not started yet. 1 when
+// this was the gesture that started it.
+int olvend_page_gesture();
+void olvend_page_toggle_mute();
+void olvend_page_toggle_fullscreen();
+
+// The on-screen pad's buttons held now, in the game's pad bits.
+int olvend_page_touch_bits();
+// The loop has ended: the page shows its "ended" panel.
+void olvend_page_ended();
+// Whether drawing and sound reach the page (0 while a debug replay runs
+// without sound).
+void olvend_page_sound_enabled(int enabled);
+
+}

@@ -1,0 +1,155 @@
+// The browser build's entry points, called by the page (site/page.js):
+//   olvend_start()       once the pack is loaded: starts the game and runs
+//                        one game frame per 1/60 s on animation frames
+// and, for the page's debug mode (index.html?debug):
+//   olvend_frames()      loop iterations the live loop has run
+//   olvend_state()       the game's state as a JSON object
+//   olvend_replay(s, n)  the trace of a script run from a fresh start
+//
+// The live loop is the frame loop of main/game_loop.h taken apart: the
+// browser calls back once per animation frame instead of letting a loop run.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <string>
+
+#include "main/game_loop.h"
+#include "platform/backend.h"
+#include "platform/recorded/recorder.h"
+#include "platform/recorded/script.h"
+#include "platform/recorded/trace.h"
+#include "platform/web/frame_clock.h"
+#include "platform/web/page_bridge.h"
+#include "platform/web/web_input.h"
+#include "platform/web/web_output.h"
+#include "state/game_state.h"
+
+namespace {
+
+platform::WebInput input;
+platform::WebOutput output;
+platform::FrameClock frameClock;
+bool listening = false;
+bool live = false;
+bool wasHeld = false;
+long long liveFrames = 0;
+std::string text;  // the last string handed to the page
+
+void endLive() {
+    live = false;
+    shutdownGame();
+    platform::detach();
+}
+
+EM_BOOL tick(double now, void*) {
+    if (!live) return EM_FALSE;
+    if (input.held()) {
+        wasHeld = true;
+        return EM_TRUE;
+    }
+    if (wasHeld) {
+        // Back from the background: no catch-up for the time away.
+        wasHeld = false;
+        frameClock.reset();
+    }
+    for (int due = frameClock.advance(now); due > 0; --due) {
+        LoopEnd end;
+        if (loopShouldEnd(end)) {
+            endLive();
+            olvend_page_ended();
+            return EM_FALSE;
+        }
+        runFrame();
+        ++liveFrames;
+    }
+    return EM_TRUE;
+}
+
+// A fresh start, as a new process gets: the game's state as at load.
+void freshState() { game = GameState{}; }
+
+// Ends the run once `stopAt` iterations have run (0: never), as a closed
+// window would; the script decides everything else.
+class StopAfter : public platform::Input {
+public:
+    StopAfter(platform::Input& script, long long stopAt) : script_(script), stopAt_(stopAt) {}
+    bool nextFrameClosed() override {
+        if (stopAt_ > 0 && tests_++ >= stopAt_) return true;
+        return script_.nextFrameClosed();
+    }
+    void readKeys(char keys[256]) override { script_.readKeys(keys); }
+    int readPad(int pad) override { return script_.readPad(pad); }
+
+private:
+    platform::Input& script_;
+    long long stopAt_;
+    long long tests_ = 0;
+};
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void olvend_start() {
+    if (live) return;
+    if (!listening) {
+        input.listen();
+        listening = true;
+    }
+    freshState();
+    input.releaseAll();
+    frameClock.reset();
+    liveFrames = 0;
+    olvend_page_sound_enabled(1);
+    platform::attach(&input, &output);
+    if (!startGame()) {
+        platform::detach();
+        olvend_page_ended();
+        return;
+    }
+    live = true;
+    emscripten_request_animation_frame_loop(tick, nullptr);
+}
+
+EMSCRIPTEN_KEEPALIVE double olvend_frames() { return static_cast<double>(liveFrames); }
+
+EMSCRIPTEN_KEEPALIVE const char* olvend_state() {
+    text = platform::stateObject();
+    return text.c_str();
+}
+
+// The trace olvend-replay --trace prints for the script, byte for byte, with
+// the frames drawn on the page's canvas and no sound. With stopAt > 0 the
+// run stops once iteration stopAt has been drawn (no end line then), so the
+// canvas keeps that picture. A bad script gives "error: " and the reason.
+EMSCRIPTEN_KEEPALIVE const char* olvend_replay(const char* scriptText, int stopAt) {
+    if (live) endLive();
+    platform::Script script;
+    std::string error;
+    if (!platform::parseScript(std::string_view(scriptText), script, error)) {
+        text = "error: " + error;
+        return text.c_str();
+    }
+    platform::ScriptInput scripted(std::move(script));
+    StopAfter frames(scripted, stopAt);
+    platform::Recorder recorder;
+    freshState();
+    olvend_page_sound_enabled(0);
+    platform::attach(&frames, &output, &recorder);
+    text.clear();
+    LoopHooks hooks;
+    hooks.afterStartup = [&recorder] {
+        text += platform::traceFrameLine(0, recorder);
+        recorder.clear();
+    };
+    hooks.afterFrame = [&recorder](long long frame) {
+        text += platform::traceFrameLine(frame, recorder);
+        recorder.clear();
+    };
+    const GameRun run = runGame(hooks);
+    platform::detach();
+    if (run.started && (stopAt <= 0 || run.frames < stopAt)) text += platform::traceEndLine(run.end, run.frames);
+    return text.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,29 @@
+// Where the browser's frames go: the page's canvas and Web Audio, through
+// the page's side of the face (page_bridge.h).
+#pragma once
+
+#include "platform/backend.h"
+
+namespace platform {
+
+class WebOutput : public Output {
+public:
+    bool init() override { return true; }
+    void shutdown() override;
+    void clear() override;
+    void present() override {}  // the browser shows the canvas after the frame's task
+    int loadImage(const char* path) override;
+    void drawImage(int x, int y, int image, bool transparent, bool mirrored) override;
+    void setFontSize(int size) override;
+    // Every type draws anti-aliased: a canvas has no switch for plain text,
+    // and the game only ever asks for the anti-aliased type.
+    void setFontType(int type) override { (void)type; }
+    void drawText(int x, int y, const char* text, unsigned color) override;
+    void playMusic(const char* path, int playType) override;
+    void stopMusic() override;
+
+private:
+    int fontSize_ = 16;
+};
+
+}  // namespace platform
