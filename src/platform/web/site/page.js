@@ -157,11 +157,15 @@
         }
       } else if (path.startsWith('mp3/')) {
         const bytes = await fetchBytes(path);
+        // Decoded once the pictures are: the first frame waits for those only.
+        await picturesDecoded;
         try {
           tracks.set(path, await decodeTrack(bytes));
         } catch (error) {
           throw new Error('cannot decode the music');
         }
+        // Asked for while it was still on its way: it starts now.
+        if (wanted !== null && wanted.path === path) startTrack();
       } else if (path.startsWith('fonts/')) {
         await loadFont(path);
       }
@@ -199,8 +203,13 @@
     el('play-again').onclick = () => location.reload();
   }
 
-  const packLoaded = Promise.all(pack.filter(([path]) => path !== 'olvend.wasm' && path !== 'olvend.js')
-    .map(([path]) => loadFile(path)));
+  // The game starts once its pictures and font are in; the music, the
+  // largest files, may follow (a track asked for before it is decoded
+  // starts when it is).
+  const files = pack.map(([path]) => path).filter((path) => path !== 'olvend.wasm');
+  const packLoaded = Promise.all(files.filter((path) => !path.startsWith('mp3/')).map(loadFile));
+  const picturesDecoded = packLoaded.catch(() => undefined);
+  const musicLoaded = Promise.all(files.filter((path) => path.startsWith('mp3/')).map(loadFile));
 
   // ---- Drawing ------------------------------------------------------------
 
@@ -312,15 +321,16 @@
       // the pad (portrait), else over the picture's lower corners.
       const padNeeds = button * 3.8;
       const pictureHeight = (viewWidth * HEIGHT) / WIDTH;
-      if (viewHeight - pictureHeight >= padNeeds) {
-        padHeight = viewHeight - pictureHeight;
-        areaHeight = pictureHeight;
-        touchPad.classList.remove('over');
-      } else {
-        padHeight = padNeeds;
-        touchPad.classList.add('over');
+      const below = viewHeight - pictureHeight >= padNeeds;
+      touchPad.classList.toggle('over', !below);
+      if (below) {
+        // The picture in the middle of what the pad leaves; the pad in the
+        // middle of its own band, within reach of the thumbs.
+        padHeight = Math.max(padNeeds, (viewHeight - pictureHeight) / 2);
+        areaHeight = viewHeight - padHeight;
       }
-      touchPad.style.setProperty('--pad-height', `${padHeight}px`);
+      const lift = below ? Math.max(button * 0.4, (padHeight - button * 3) / 2) : button * 0.4;
+      touchPad.style.setProperty('--pad-lift', `${lift}px`);
     }
     // The largest 4:3 picture that fits, in whole device pixels.
     const deviceWidth = Math.floor(viewWidth * dpr);
@@ -372,8 +382,9 @@
     if (audio === null || wanted === null) return;
     const buffer = tracks.get(wanted.path);
     if (!(buffer instanceof AudioBuffer)) {
+      fadeOut();
       if (buffer instanceof Error) report(wanted.path, buffer.message);
-      else report(wanted.path, 'not in the pack');
+      else if (!files.includes(wanted.path)) report(wanted.path, 'not in the pack');
       return;
     }
     const gain = audio.createGain();
@@ -565,7 +576,8 @@
   if (debug) {
     const string = (pointer) => Module.UTF8ToString(pointer);
     window.olvend = {
-      ready,
+      // Waits for the music too, so that a test's first key finds it decoded.
+      ready: Promise.all([ready, musicLoaded]).then(() => undefined),
       frames: () => Module._olvend_frames(),
       state: () => JSON.parse(string(Module._olvend_state())),
       ended: () => hasEnded,

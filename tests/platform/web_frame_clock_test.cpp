@@ -1,0 +1,85 @@
+// The browser's frame clock on made-up animation-frame timestamps: 60 game
+// frames a second at any refresh rate, steady on a wandering 60 Hz beat,
+// and no burst after a stall or a hold.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/web/frame_clock.h"
+
+namespace {
+
+using platform::FrameClock;
+
+// Game frames run over `seconds` of animation frames at `hertz`, each
+// timestamp moved by `wander(i)` milliseconds; also the most and fewest
+// frames any one animation frame ran.
+struct Outcome {
+    long long frames = 0;
+    int most = 0;
+    int fewest = 1 << 30;
+};
+
+template <class Wander>
+Outcome play(double hertz, double seconds, Wander wander) {
+    FrameClock clock;
+    Outcome run;
+    const long long ticks = std::llround(hertz * seconds);
+    for (long long i = 0; i < ticks; ++i) {
+        const int due = clock.advance(1000.0 + i * 1000.0 / hertz + wander(i));
+        run.frames += due;
+        if (i > 0) {
+            run.most = std::max(run.most, due);
+            run.fewest = std::min(run.fewest, due);
+        }
+    }
+    return run;
+}
+
+double still(long long) { return 0.0; }
+
+TEST(WebFrameClock, SixtyGameFramesASecondAtEveryRefreshRate) {
+    for (const double hertz : {30.0, 59.94, 60.0, 75.0, 90.0, 120.0, 144.0, 165.0, 240.0}) {
+        const Outcome run = play(hertz, 100.0, still);
+        EXPECT_NEAR(run.frames, 6000, 2) << hertz << " Hz";
+        // Never more than the game frames one refresh can hold (2 at 30 Hz).
+        EXPECT_LE(run.most, static_cast<int>(std::ceil(60.0 / hertz))) << hertz << " Hz";
+    }
+}
+
+TEST(WebFrameClock, AWanderingSixtyHertzBeatRunsOneFrameEachTime) {
+    // Timestamps a fraction of a millisecond early or late, as browsers give.
+    const Outcome run = play(60.0, 60.0, [](long long i) { return ((i * 7919) % 11 - 5) * 0.1; });
+    EXPECT_EQ(run.most, 1);
+    EXPECT_EQ(run.fewest, 1);
+    EXPECT_NEAR(run.frames, 3600, 1);
+}
+
+TEST(WebFrameClock, AStallRunsOnlyAFewFramesAndThenKeepsTheBeat) {
+    FrameClock clock;
+    EXPECT_EQ(clock.advance(0.0), 1);  // the first animation frame runs one at once
+    EXPECT_EQ(clock.advance(1000.0 / 60.0), 1);
+    EXPECT_EQ(clock.advance(5000.0), FrameClock::kMaxCatchUp);
+    EXPECT_EQ(clock.advance(5000.0 + 1000.0 / 60.0), 1);
+}
+
+TEST(WebFrameClock, AfterAResetTheTimeAwayIsForgotten) {
+    FrameClock clock;
+    clock.advance(0.0);
+    clock.advance(10.0);  // owes most of a frame
+    clock.reset();
+    EXPECT_EQ(clock.advance(60000.0), 1);
+    EXPECT_EQ(clock.advance(60000.0 + 8.0), 0);
+    EXPECT_EQ(clock.advance(60000.0 + 1000.0 / 60.0), 1);
+}
+
+TEST(WebFrameClock, AClockGoingBackRunsNothing) {
+    FrameClock clock;
+    clock.advance(1000.0);
+    EXPECT_EQ(clock.advance(900.0), 0);
+    EXPECT_EQ(clock.advance(900.0 + 1000.0 / 60.0), 1);
+}
+
+}  // namespace
