@@ -10,7 +10,10 @@
   const HEIGHT = 600;
   const LINE_ADVANCE = 29;     // pixels between the tops of two lines of a text
   const TEXT_ASCENT = 25;      // from the top of a cell down to the baseline, as SDL_ttf places it
-  const TEXT_WEIGHT = 600;     // the desktop's bold
+  // The game's face is semi-bold, made as on the desktop: each glyph laid
+  // over itself once more, this far to the right (1 pixel per 28 of the
+  // character's height), the copy cut at the right edge of its cell.
+  const BOLD_SHIFT = 1 / 28;
   const FONT_FAMILY = '"Olvend Gothic", "IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP", monospace';
   const FADE_SECONDS = 0.02;   // a track fades out this long before the next one starts
   // The game's pad bits (src/platform/keys.h).
@@ -281,7 +284,7 @@
   function drawText(x, y, text, color, cell) {
     let font = fonts.get(cell);
     if (font === undefined) {
-      font = `${TEXT_WEIGHT} ${cell}px ${FONT_FAMILY}`;
+      font = `${cell}px ${FONT_FAMILY}`;
       fonts.set(cell, font);
     }
     ctx.font = font;
@@ -289,6 +292,7 @@
     ctx.textAlign = 'left';
     ctx.fillStyle = `#${color.toString(16).padStart(6, '0')}`;
     const ascent = Math.round((TEXT_ASCENT * cell) / 28);
+    const shift = cell * BOLD_SHIFT;
     let lineTop = y;
     let left = x;
     for (const character of text) {
@@ -297,8 +301,17 @@
         left = x;
         continue;
       }
-      if (character !== ' ' && character !== '\u3000') ctx.fillText(character, left, lineTop + ascent);
-      left += cellWidth(character.codePointAt(0), cell);
+      const width = cellWidth(character.codePointAt(0), cell);
+      if (character !== ' ' && character !== '\u3000') {
+        ctx.fillText(character, left, lineTop + ascent);
+        ctx.save();
+        ctx.beginPath();
+        ctx.rect(left, lineTop - cell, width, 3 * cell);
+        ctx.clip();
+        ctx.fillText(character, left + shift, lineTop + ascent);
+        ctx.restore();
+      }
+      left += width;
     }
   }
 
