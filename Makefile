@@ -19,7 +19,8 @@ PACKAGES = build-essential cmake pkg-config \
 	imagemagick openbox desktop-file-utils \
 	$(PACKAGES_WEBTEST) \
 	$(PACKAGES_DISTRO) \
-	$(PACKAGES_WEB)
+	$(PACKAGES_WEB) \
+	$(PACKAGES_MUSIC)
 
 # The web font subset (fontTools) and the browser tests (Chromium, driven by
 # playwright-core from npm). Node.js and npm are looked for as commands by
@@ -35,6 +36,10 @@ PACKAGES_DISTRO := dpkg-dev lintian appstream man-db
 PACKAGES_WEB := emscripten node-acorn python3
 
 .PHONY: web web-run
+
+# The music loop test decodes the MP3s with libmpg123, SDL2_mixer's decoder.
+PACKAGES_MUSIC := libmpg123-dev
+
 .PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean
 
 deps:

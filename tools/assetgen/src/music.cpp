@@ -1,16 +1,23 @@
 // The two music loops, synthesised note by note and encoded with lame.
 //
 // Both pieces are an exact number of 4/4 bars at a tempo whose beat is a
-// whole number of samples, so the loop length is exact. The last bar lets
-// the sound die away and the final samples fade to zero, and the first note
-// starts from zero, so when the player's decoder jumps back to the start (or
-// inserts the encoder's short lead-in) there is no step in the waveform.
+// whole number of samples, so the loop length is exact, and they are written
+// as loops: the last bar leads back to the first, every note that rings past
+// the end (and the reverb's tail) sounds on over the start, and nothing
+// fades. Played again from the start, the end runs straight into it. The
+// game's decoder (libmpg123 under SDL2_mixer) is gapless: it cuts the
+// encoder's lead-in and padding that lame's header records, so the decoded
+// file is exactly the loop. Both are levelled to the same loudness, with
+// the encoder's low-pass (which takes about 0.45 LU off) allowed for.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "assets.hpp"
+#include "loudness.h"
 
 namespace {
 
@@ -23,9 +30,8 @@ struct Track {
     std::vector<float> s;
     double beat;  // samples per beat (whole number by choice of tempo)
     explicit Track(int bpm, int bars) : beat(kRate * 60.0 / bpm) { s.assign(size_t(beat * 4 * bars), 0.0f); }
-    void add(size_t i, double v) {
-        if (i < s.size()) s[i] += float(v);
-    }
+    // A note that rings past the end sounds on over the start of the loop.
+    void add(size_t i, double v) { s[i % s.size()] += float(v); }
 };
 
 // Electric-piano-like tone: a few harmonics with their own decays, a short
@@ -105,10 +111,14 @@ void bass(Track& t, double startBeat, double beats, int note, double vel) {
     }
 }
 
-// Small Schroeder reverb, to put the instruments in one room.
-std::vector<float> reverb(const std::vector<float>& in, double wet) {
+// Small Schroeder reverb, to put the instruments in one room. The input is
+// a loop: the reverb runs over it twice and keeps the second pass, so the
+// tail of the end rings on over the start just as it will when played.
+std::vector<float> reverb(const std::vector<float>& loop, double wet) {
     const int combLen[] = {1557, 1617, 1491, 1422};
     const int apLen[] = {225, 556};
+    std::vector<float> in(loop);
+    in.insert(in.end(), loop.begin(), loop.end());
     std::vector<float> out(in.size(), 0.0f);
     for (int c = 0; c < 4; ++c) {
         std::vector<float> buf(combLen[c], 0.0f);
@@ -133,8 +143,8 @@ std::vector<float> reverb(const std::vector<float>& in, double wet) {
             p = (p + 1) % buf.size();
         }
     }
-    std::vector<float> mixed(in.size());
-    for (size_t i = 0; i < in.size(); ++i) mixed[i] = float(in[i] * (1 - wet) + out[i] * wet);
+    std::vector<float> mixed(loop.size());
+    for (size_t i = 0; i < loop.size(); ++i) mixed[i] = float(loop[i] * (1 - wet) + out[loop.size() + i] * wet);
     return mixed;
 }
 
@@ -155,13 +165,12 @@ Track titleTheme() {
     for (int bar = 0; bar < 16; ++bar) {
         const Chord& c = prog[bar];
         double b0 = bar * 4.0;
-        bool last = bar == 15;
-        pad(t, b0, last ? 2.0 : 4.0, c.tones, 0.035);
-        bass(t, b0, last ? 2.5 : 2.5, c.root, 0.30);
-        if (!last) bass(t, b0 + 2.5, 1.4, c.root + (bar % 2 ? 7 : 12), 0.22);
+        pad(t, b0, 4.0, c.tones, 0.035);
+        bass(t, b0, 2.5, c.root, 0.30);
+        bass(t, b0 + 2.5, 1.5, c.root + (bar % 2 ? 7 : 12), 0.22);  // held into the next bar
         // Broken chord in eighths, gently accented on the beat.
         const int order[] = {0, 2, 1, 3, 2, 1, 3, 2};
-        for (int e = 0; e < (last ? 4 : 8); ++e)
+        for (int e = 0; e < 8; ++e)
             epiano(t, b0 + e * 0.5, 0.5, c.tones[order[e]] - 12 + (e == 3 ? 12 : 0), (e % 2 ? 0.07 : 0.1));
     }
     // Melody: {midi note or 0 for rest, beats}.
@@ -192,12 +201,11 @@ Track roomTheme() {
     for (int bar = 0; bar < 16; ++bar) {
         const Chord& c = prog[bar];
         double b0 = bar * 4.0;
-        bool last = bar == 15;
-        pad(t, b0, last ? 2.0 : 4.0, c.tones, 0.03);
-        bass(t, b0, last ? 2.0 : 3.6, c.root, 0.24);
+        pad(t, b0, 4.0, c.tones, 0.045);
+        bass(t, b0, 4.0, c.root, 0.15);  // held into the next bar
         // Slow broken chord in quarters.
         const int order[] = {0, 2, 3, 1};
-        for (int q = 0; q < (last ? 2 : 4); ++q) epiano(t, b0 + q, 1.0, c.tones[order[q]], q ? 0.05 : 0.07);
+        for (int q = 0; q < 4; ++q) epiano(t, b0 + q, 1.0, c.tones[order[q]], q ? 0.05 : 0.055);
     }
     std::vector<std::pair<int, double>> mel = {
         {0, 1},  {76, 1}, {71, 2},  {72, 2},  {69, 2},  {67, 1},  {71, 1}, {76, 2},  {74, 3}, {0, 1},
@@ -207,31 +215,99 @@ Track roomTheme() {
     };
     double b = 0;
     for (auto [n, d] : mel) {
-        if (n) bell(t, b, d * 0.9, n + 12, 0.12);
+        if (n) bell(t, b, d * 0.9, n + 12, 0.1);
         b += d;
     }
     return t;
 }
 
-bool encode(std::vector<float> s, double peak, const std::string& mp3Path) {
+// Both loops are levelled to this integrated loudness (EBU R128's measure);
+// their true peak stays well below -1 dBTP, with room for the encoder.
+constexpr double kLoudness = -16.0 + 0.45;
+constexpr double kPeakCeiling = -1.5;
+// Seconds of the last bar's tail before the first downbeat at the start of the file.
+constexpr double kLeadIn = 0.06;
+
+// Samples of the loop's other end that the encoder is given before the start
+// and after the end, so that it codes the seam's neighbourhood as the
+// continuous music it is (not as sound out of, and into, silence).
+constexpr size_t kContext = 1152;
+
+uint16_t crc16(const std::vector<uint8_t>& bytes, size_t count) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < count; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? uint16_t((crc >> 1) ^ 0xA001) : uint16_t(crc >> 1);
+    }
+    return crc;
+}
+
+// lame's Info frame records how many samples a gapless decoder drops at the
+// start (the encoder's delay) and at the end (padding). Both grow by the
+// context added around the loop, so the decoder plays exactly the loop; the
+// tag's checksum is written anew.
+bool dropContext(const std::string& mp3Path) {
+    std::vector<uint8_t> f;
+    {
+        std::ifstream in(mp3Path, std::ios::binary);
+        f.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t info = 0;
+    for (size_t i = 4; i + 4 < std::min<size_t>(f.size(), 64) && !info; ++i)
+        if (!std::memcmp(&f[i], "Info", 4) || !std::memcmp(&f[i], "Xing", 4)) info = i;
+    const size_t lame = info + 120, delays = info + 141, tagCrc = info + 154;
+    if (f.size() < 2 || f[0] != 0xff || !info || f.size() < tagCrc + 2 || std::memcmp(&f[lame], "LAME", 4) ||
+        crc16(f, tagCrc) != ((f[tagCrc] << 8) | f[tagCrc + 1])) {
+        std::fprintf(stderr, "olvend-assetgen: %s has no LAME header where expected\n", mp3Path.c_str());
+        return false;
+    }
+    size_t delay = (size_t(f[delays]) << 4) | (f[delays + 1] >> 4);
+    size_t padding = (size_t(f[delays + 1] & 0x0f) << 8) | f[delays + 2];
+    delay += kContext, padding += kContext;
+    if (delay > 0xfff || padding > 0xfff) {
+        std::fprintf(stderr, "olvend-assetgen: %s: delay %zu or padding %zu too large for the header\n", mp3Path.c_str(), delay, padding);
+        return false;
+    }
+    f[delays] = uint8_t(delay >> 4);
+    f[delays + 1] = uint8_t(((delay & 0x0f) << 4) | (padding >> 8));
+    f[delays + 2] = uint8_t(padding & 0xff);
+    const uint16_t crc = crc16(f, tagCrc);
+    f[tagCrc] = uint8_t(crc >> 8), f[tagCrc + 1] = uint8_t(crc & 0xff);
+    std::ofstream out(mp3Path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(f.data()), std::streamsize(f.size()));
+    return bool(out);
+}
+
+bool encode(std::vector<float> s, const std::string& mp3Path) {
     s = reverb(s, 0.28);
-    // Fade the very end to zero and open the start from zero: seamless when looped.
-    size_t fadeOut = kRate * 3 / 2, fadeIn = kRate / 200;
-    for (size_t i = 0; i < fadeOut; ++i) s[s.size() - 1 - i] *= float(i) / fadeOut;
-    for (size_t i = 0; i < fadeIn; ++i) s[i] *= float(i) / fadeIn;
-    float mx = 1e-6f;
-    for (float v : s) mx = std::max(mx, std::fabs(v));
+    const double gain = std::pow(10.0, (kLoudness - olvend_loudness::integratedLoudness(s, kRate)) / 20);
+    for (float& v : s) v = float(v * gain);
+    const double peak = olvend_loudness::truePeak(s, true);
+    if (peak > kPeakCeiling) {
+        std::fprintf(stderr, "olvend-assetgen: %s peaks at %.2f dBTP at %.1f LUFS\n", mp3Path.c_str(), peak, kLoudness);
+        return false;
+    }
+    // The file starts a moment before the first bar, at a rising zero
+    // crossing in the last bar's tail: the seam then lies in a calm stretch
+    // (not on the downbeat's attack), and the very first play starts from
+    // zero, without a click.
+    size_t cut = s.size() - size_t(kLeadIn * kRate);
+    while (cut > 1 && !(s[cut - 1] < 0 && s[cut] >= 0)) --cut;
+    std::rotate(s.begin(), s.begin() + long(cut), s.end());
+    std::vector<float> coded(s.end() - long(kContext), s.end());
+    coded.insert(coded.end(), s.begin(), s.end());
+    coded.insert(coded.end(), s.begin(), s.begin() + long(kContext));
     std::string wavPath = mp3Path + ".tmp.wav";
     {
         std::ofstream f(wavPath, std::ios::binary);
         auto u32 = [&](uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
         auto u16 = [&](uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-        uint32_t bytes = uint32_t(s.size() * 2);
+        uint32_t bytes = uint32_t(coded.size() * 2);
         f.write("RIFF", 4), u32(36 + bytes), f.write("WAVEfmt ", 8);
         u32(16), u16(1), u16(1), u32(kRate), u32(kRate * 2), u16(2), u16(16);
         f.write("data", 4), u32(bytes);
-        for (float v : s) {
-            int q = int(std::lround(v / mx * peak * 32767.0));
+        for (float v : coded) {
+            int q = int(std::lround(v * 32767.0));
             u16(uint16_t(int16_t(std::clamp(q, -32767, 32767))));
         }
     }
@@ -243,13 +319,16 @@ bool encode(std::vector<float> s, double peak, const std::string& mp3Path) {
     std::string cmd = "lame --quiet --noreplaygain -m m -b 80 -q 2 " + quote(wavPath) + " " + quote(mp3Path);
     int rc = std::system(cmd.c_str());
     std::filesystem::remove(wavPath);
-    if (rc != 0) std::fprintf(stderr, "olvend-assetgen: lame failed for %s (is lame installed?)\n", mp3Path.c_str());
-    return rc == 0;
+    if (rc != 0) {
+        std::fprintf(stderr, "olvend-assetgen: lame failed for %s (is lame installed?)\n", mp3Path.c_str());
+        return false;
+    }
+    return dropContext(mp3Path);
 }
 
 }  // namespace
 
 bool writeMusic(const std::string& mp3Path, int which) {
     Track t = which == 0 ? titleTheme() : roomTheme();
-    return encode(std::move(t.s), which == 0 ? 0.72 : 0.5, mp3Path);
+    return encode(std::move(t.s), mp3Path);
 }
