@@ -351,7 +351,10 @@ Image makeHowToPlay() {
     paintMask(c, heading, 132, 48, Canvas::solid(withAlpha(rgb(250, 236, 170), 0.9f)));
     c.line({52, 74}, {212, 72}, 2.2f, withAlpha(rgb(250, 236, 170), 0.7f));
     Image img{kScreenW, kScreenH, c.resolve()};
-    for (int y : {100, 200, 300, 400}) fitLuminance(img, 48, y - 2, 800, y + 30, 0.0, 0.12);
+    // Darken only under the lines' own cells (and a 2 px margin): the
+    // chalk keys beside the short lines stay as bright as the others.
+    for (const TextUse& line : textsFor("howtoplay.png"))
+        for (const Cell& cell : textCells(line)) fitLuminance(img, cell.x0 - 2, cell.y0 - 2, cell.x1 + 2, cell.y1 + 2, 0.0, 0.12);
     return img;
 }
 
