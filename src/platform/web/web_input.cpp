@@ -79,8 +79,12 @@ EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void* input) {
     return keyCodeOf(event->code) != 0 ? EM_TRUE : EM_FALSE;
 }
 
-EM_BOOL onBlur(int type, const EmscriptenFocusEvent*, void* input) {
-    static_cast<WebInput*>(input)->setBlurred(type == EMSCRIPTEN_EVENT_BLUR);
+EM_BOOL onBlur(int type, const EmscriptenFocusEvent* event, void* input) {
+    // The window's own focus only: a button of the page losing the focus to
+    // the page is no reason to hold the game.
+    if (std::strcmp(event->nodeName, "#window") == 0) {
+        static_cast<WebInput*>(input)->setBlurred(type == EMSCRIPTEN_EVENT_BLUR);
+    }
     return EM_FALSE;
 }
 
@@ -102,8 +106,8 @@ void WebInput::listen() {
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
     emscripten_set_keydown_callback(window, this, EM_TRUE, onKeyDown);
     emscripten_set_keyup_callback(window, this, EM_TRUE, onKeyUp);
-    emscripten_set_blur_callback(window, this, EM_TRUE, onBlur);
-    emscripten_set_focus_callback(window, this, EM_TRUE, onBlur);
+    emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
+    emscripten_set_focus_callback(window, this, EM_FALSE, onBlur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
@@ -137,6 +141,7 @@ bool WebInput::keyDown(const char* code, bool repeat, bool alt) {
         if (key != 0) heldBack_[key] = 1;
         return true;
     }
+    if (!active_) return false;
     if (std::strcmp(code, "KeyM") == 0) {
         if (!repeat) olvend_page_toggle_mute();
         return true;

@@ -18,6 +18,9 @@ public:
     int readPad(int pad) override { return pad == 1 ? padBits_ : 0; }
 
     bool held() const { return hidden_ || blurred_; }
+    // While no game runs (ended, or a debug replay), keys are the page's:
+    // Return presses the focused "play again" button.
+    void setActive(bool active) { active_ = active; }
     // Lets go of every key (a new play starts with none held).
     void releaseAll();
 
@@ -36,6 +39,7 @@ private:
     int padBits_ = 0;
     bool hidden_ = false;
     bool blurred_ = false;
+    bool active_ = false;
 };
 
 // The game's key code (platform/keys.h) for a KeyboardEvent.code, 0 for a

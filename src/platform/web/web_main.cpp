@@ -37,6 +37,7 @@ std::string text;  // the last string handed to the page
 
 void endLive() {
     live = false;
+    input.setActive(false);
     shutdownGame();
     platform::detach();
 }
@@ -108,6 +109,7 @@ EMSCRIPTEN_KEEPALIVE void olvend_start() {
         return;
     }
     live = true;
+    input.setActive(true);
     emscripten_request_animation_frame_loop(tick, nullptr);
 }
 

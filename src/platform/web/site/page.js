@@ -281,7 +281,9 @@
   }
 
   const fonts = new Map();  // cell size -> CSS font
+  let textShown = true;     // a debug replay may leave the texts out
   function drawText(x, y, text, color, cell) {
+    if (!textShown) return;
     let font = fonts.get(cell);
     if (font === undefined) {
       font = `${cell}px ${FONT_FAMILY}`;
@@ -605,8 +607,10 @@
       // The trace of a script played from a fresh start, as olvend-replay
       // --trace prints it; the canvas shows the last frame drawn (frame
       // stopAt, if given), at 800x600. The live game stops for good.
+      // With text: false the frames are drawn without their texts.
       replay: (script, options = {}) => ready.then(() => {
         fixedSize = true;
+        textShown = options.text !== false;
         const size = Module.lengthBytesUTF8(script) + 1;
         const pointer = Module._malloc(size);
         Module.stringToUTF8(script, pointer, size);
