@@ -29,6 +29,16 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/
 install(TARGETS olvend RUNTIME DESTINATION ${OLVEND_GAMES_BINDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/mp3
         DESTINATION ${OLVEND_GAMES_PACKDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+# Stripped for the package, the binary also loses its .comment section (the
+# compilers' names and versions), as in Debian's own packages; CMake's strip
+# leaves it.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${OLVEND_GAMES_BINDIR}/olvend\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()" COMPONENT debian EXCLUDE_FROM_ALL)
+endif()
 
 # The manual page and the changelog are installed compressed (gzip -9n: no
 # name or time in the header, so the package is the same from build to build).
