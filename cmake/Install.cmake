@@ -76,6 +76,9 @@ set(CPACK_PACKAGE_VENDOR "The Olvend developers")
 # the address is at a reserved example domain until it has one.
 set(CPACK_PACKAGE_CONTACT "The Olvend developers <developers@olvend.example>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# Shown by the generators that show one (an installer); the .deb carries
+# share/doc/olvend/copyright instead.
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "short exploration game with Japanese text")
 # Lines of at most 80 columns once CPack indents them by one space.
 set(CPACK_PACKAGE_DESCRIPTION
