@@ -280,41 +280,81 @@
     return half ? cell / 2 : cell;
   }
 
-  const fonts = new Map();  // cell size -> CSS font
-  let textShown = true;     // a debug replay may leave the texts out
-  function drawText(x, y, text, color, cell) {
-    if (!textShown) return;
-    let font = fonts.get(cell);
-    if (font === undefined) {
-      font = `${cell}px ${FONT_FAMILY}`;
-      fonts.set(cell, font);
+  // Texts are drawn once into a canvas of their own, at the picture's
+  // current scale, and copied from there in the frames that follow:
+  // drawing glyph by glyph in every frame would cost most of a frame's time.
+  // Entries are dropped oldest first past a budget of pixels.
+  const TEXT_CACHE_PIXELS = 16 * 1024 * 1024;
+  const textCache = new Map();  // key -> {canvas, margin}
+  let textCachePixels = 0;
+  let textShown = true;         // a debug replay may leave the texts out
+
+  // The lines of `text` drawn into a new canvas at `scale`, with the top left
+  // of the first cell `margin` device pixels in from its top left corner
+  // (room for ink reaching out of its cells).
+  function renderText(text, color, cell) {
+    const lines = text.split('\n');
+    let widest = 0;
+    for (const line of lines) {
+      let width = 0;
+      for (const character of line) width += cellWidth(character.codePointAt(0), cell);
+      widest = Math.max(widest, width);
     }
-    ctx.font = font;
-    ctx.textBaseline = 'alphabetic';
-    ctx.textAlign = 'left';
-    ctx.fillStyle = `#${color.toString(16).padStart(6, '0')}`;
+    const margin = Math.ceil(cell * scale);
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.max(1, Math.ceil(widest * scale) + 2 * margin);
+    canvas.height = Math.ceil(((lines.length - 1) * LINE_ADVANCE + cell) * scale) + 2 * margin;
+    const g = canvas.getContext('2d');
+    g.setTransform(scale, 0, 0, scale, margin, margin);
+    g.font = `${cell}px ${FONT_FAMILY}`;
+    g.textBaseline = 'alphabetic';
+    g.textAlign = 'left';
+    g.fillStyle = `#${color.toString(16).padStart(6, '0')}`;
     const ascent = Math.round((TEXT_ASCENT * cell) / 28);
     const shift = cell * BOLD_SHIFT;
-    let lineTop = y;
-    let left = x;
-    for (const character of text) {
-      if (character === '\n') {
-        lineTop += LINE_ADVANCE;
-        left = x;
-        continue;
+    lines.forEach((line, index) => {
+      const top = index * LINE_ADVANCE;
+      let left = 0;
+      for (const character of line) {
+        const width = cellWidth(character.codePointAt(0), cell);
+        if (character !== ' ' && character !== '\u3000') {
+          g.fillText(character, left, top + ascent);
+          g.save();
+          g.beginPath();
+          g.rect(left, top - cell, width, 3 * cell);
+          g.clip();
+          g.fillText(character, left + shift, top + ascent);
+          g.restore();
+        }
+        left += width;
       }
-      const width = cellWidth(character.codePointAt(0), cell);
-      if (character !== ' ' && character !== '\u3000') {
-        ctx.fillText(character, left, lineTop + ascent);
-        ctx.save();
-        ctx.beginPath();
-        ctx.rect(left, lineTop - cell, width, 3 * cell);
-        ctx.clip();
-        ctx.fillText(character, left + shift, lineTop + ascent);
-        ctx.restore();
+    });
+    return { canvas, margin };
+  }
+
+  function drawText(x, y, text, color, cell) {
+    if (!textShown) return;
+    const key = `${scale} ${cell} ${color} ${text}`;
+    let entry = textCache.get(key);
+    if (entry === undefined) {
+      entry = renderText(text, color, cell);
+      textCache.set(key, entry);
+      textCachePixels += entry.canvas.width * entry.canvas.height;
+      for (const [oldKey, old] of textCache) {
+        if (textCachePixels <= TEXT_CACHE_PIXELS || old === entry) break;
+        textCache.delete(oldKey);
+        textCachePixels -= old.canvas.width * old.canvas.height;
       }
-      left += width;
+    } else {
+      // Most recently used last, so the oldest unused go first.
+      textCache.delete(key);
+      textCache.set(key, entry);
     }
+    // Copied pixel for pixel onto the nearest device pixel.
+    ctx.save();
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.drawImage(entry.canvas, Math.round(x * scale) - entry.margin, Math.round(y * scale) - entry.margin);
+    ctx.restore();
   }
 
   // ---- Layout -------------------------------------------------------------
