@@ -13,7 +13,7 @@ name=deb_package
 
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian appstreamcli desktop-file-validate man xvfb-run xdotool xwininfo; do
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf lintian appstreamcli desktop-file-validate man xvfb-run xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
 done
 if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
@@ -51,12 +51,23 @@ grep -q '@localhost' <<<"$(field Maintainer)" && fail "the Maintainer's address 
 [ -n "$(field Description)" ] || fail "no Description"
 depends=$(field Depends)
 echo "$name: Depends: $depends"
-# Each dependency a whole name in the comma-separated list; `>=` where the
-# version comes from the binary's links (dpkg-shlibdeps) or is named by hand.
+# One dependency a line: "name" or "name (>= version)".
 tr ',' '\n' <<<"$depends" | sed 's/^ *//' >"$work/depends"
-for package in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libfontconfig1; do
-    grep -qE "^$(sed 's/[.+]/\\&/g' <<<"$package") \(>= [0-9][^)]*\)$" "$work/depends" || fail "Depends does not name $package with a version"
+versioned() { grep -qE "^$(sed 's/[.+]/\\&/g' <<<"$1") \(>= [0-9][^)]*\)$" "$work/depends"; }
+# Every library the packaged binary links, through a package that holds it
+# (dpkg -S), with the version its symbols need: what dpkg-shlibdeps computes.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/games/olvend >"$work/binary"
+needed=$(readelf -d "$work/binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
+[ -n "$needed" ] || fail "the packaged binary links no library"
+for library in $needed; do
+    holders=$( { dpkg -S "*/$library" 2>/dev/null || true; } | cut -d: -f1 | tr ', ' '\n\n' | sort -u)
+    [ -n "$holders" ] || fail "no installed package holds $library"
+    found=
+    for holder in $holders; do versioned "$holder" && found=$holder; done
+    [ -n "$found" ] || fail "Depends names no package holding $library with a version (one of: $(echo $holders))"
 done
+# By hand: the library opened at run time, and the font.
+versioned libsdl2-mixer-2.0-0 || fail "Depends does not name libsdl2-mixer-2.0-0 with a version"
 grep -qx 'fonts-ipafont-gothic' "$work/depends" || fail "Depends does not name fonts-ipafont-gothic"
 
 echo "$name: Debian's games layout"
