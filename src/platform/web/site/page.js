@@ -105,8 +105,11 @@
   // A decoded picture: {source, width, height, seeThrough}. Without
   // alpha, black pixels (exactly 0,0,0) become see-through.
   async function decodePicture(bytes) {
-    const options = { colorSpaceConversion: 'none', premultiplyAlpha: 'default' };
-    const bitmap = await createImageBitmap(new Blob([bytes]), options);
+    // The file's own colours, untouched by colour management (as SDL_image
+    // gives them); a browser without the option decodes as it does.
+    const blob = new Blob([bytes]);
+    const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' })
+      .catch(() => createImageBitmap(blob));
     if (hasAlpha(bytes)) {
       return { source: bitmap, width: bitmap.width, height: bitmap.height, seeThrough: true };
     }
@@ -449,15 +452,16 @@
     // The decoded buffer loops sample for sample: no gap at the seam.
     source.loop = wanted.loop;
     source.connect(gain);
-    const now = audio.currentTime;
-    source.start(playing === null ? now : now + FADE_SECONDS);
+    // After the fade of the track before it, if one is fading out.
     fadeOut();
+    source.start(Math.max(audio.currentTime, fadeEnd));
     playing = { path: wanted.path, loop: wanted.loop, source, gain, buffer };
     source.onended = () => {
       if (playing && playing.source === source) playing = null;
     };
   }
 
+  let fadeEnd = 0;          // when the last track faded out is silent (context time)
   function fadeOut() {
     if (playing === null) return;
     const { source, gain } = playing;
@@ -465,6 +469,7 @@
     gain.gain.setValueAtTime(1, now);
     gain.gain.linearRampToValueAtTime(0, now + FADE_SECONDS);
     source.stop(now + FADE_SECONDS);
+    fadeEnd = now + FADE_SECONDS;
     playing = null;
   }
 
