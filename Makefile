@@ -123,12 +123,8 @@ web: deps
 	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -DOLVEND_DESKTOP=OFF -DOLVEND_BUILD_TESTS=OFF \
 	  -DCMAKE_BUILD_TYPE=MinSizeRel
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
-	@if [ -x tools/fontsubset/make-subset.sh ]; then \
-	  tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf src/platform/web/site/index.html; \
-	else \
-	  echo "web: tools/fontsubset/make-subset.sh is missing: the site gets no font of its own;" \
-	    "the page draws its texts in the browser's Japanese font"; \
-	fi
+	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf \
+	  src/platform/web/site/index.html src/platform/web/site/page.js
 	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
 
 # Serves the site on this machine only; stop with Ctrl+C.
