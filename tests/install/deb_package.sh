@@ -13,7 +13,7 @@ name=deb_package
 
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
-for tool in cpack dpkg-deb dpkg-shlibdeps readelf lintian appstreamcli desktop-file-validate man xvfb-run xdotool xwininfo; do
+for tool in cpack dpkg-deb dpkg-shlibdeps readelf lintian appstreamcli desktop-file-validate man identify xvfb-run xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
 done
 if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
@@ -108,6 +108,15 @@ sed "s/^/$name: appstream: /" "$work/appstream"
 grep -q '^ *[EW]: ' "$work/appstream" && fail "appstreamcli reports errors or warnings"
 grep -qF '<launchable type="desktop-id">olvend.desktop</launchable>' "${metainfo[0]}" || fail "the metainfo does not launch olvend.desktop"
 grep -qF "<release version=\"$version\"" "${metainfo[0]}" || fail "the metainfo has no release $version"
+# The screenshots are the README's pictures, at their sizes.
+sed -n 's|.*<image type="source" width="\([0-9]*\)" height="\([0-9]*\)">https://[^<]*/\(docs/[^/<]*\)</image>.*|\3 \1x\2|p' \
+    "${metainfo[0]}" >"$work/screenshots"
+[ "$(wc -l <"$work/screenshots")" = "$(grep -c '<screenshot[ >]' "${metainfo[0]}")" ] || fail "a screenshot is not one of docs/ with its size"
+[ -s "$work/screenshots" ] || fail "the metainfo has no screenshot"
+while read -r picture size; do
+    grep -qF "]($picture)" "$source_dir/README.md" || fail "the screenshot $picture is not in the README"
+    [ "$(identify -format '%wx%h' "$source_dir/$picture")" = "$size" ] || fail "the screenshot $picture is not $size"
+done <"$work/screenshots"
 desktop-file-validate "$share/applications/olvend.desktop" >"$work/desktop" 2>&1 || { cat "$work/desktop" >&2; fail "the desktop entry is not valid"; }
 
 echo "$name: the manual page"
