@@ -124,7 +124,7 @@ web: deps
 	  -DCMAKE_BUILD_TYPE=MinSizeRel
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
 	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf \
-	  src/platform/web/site/index.html src/platform/web/site/page.js
+	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
 	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
 
 # Serves the site on this machine only; stop with Ctrl+C.

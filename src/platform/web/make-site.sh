@@ -29,7 +29,7 @@ done
 
 rm -rf "$site/img" "$site/mp3"
 cp -R "$assets/img" "$assets/mp3" "$site/"
-cp "$here/site/page.js" "$here/site/page.css" "$site/"
+cp "$here"/site/*.js "$here/site/page.css" "$site/"
 cp "$root/packaging/olvend.png" "$site/icon.png"
 for licence in "$root"/LICENSE*; do
     [ -f "$licence" ] && cp "$licence" "$site/"

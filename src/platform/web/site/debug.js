@@ -1,0 +1,34 @@
+// index.html?debug: window.olvend, what the browser tests need of a running
+// page. Off by default; the game plays the same either way.
+//   ready            resolves once the pack (music too) is in and the game runs
+//   frames()         loop iterations the live game has run
+//   state()          the game's state, fields named as in the trace
+//   audio()          {context, track, playing, muted, loop, bufferDuration}
+//   ended()          whether the live game has ended
+//   replay(script, {stopAt, text})
+//                    stops the live game for good and plays `script` from a
+//                    fresh start; resolves to the trace olvend-replay --trace
+//                    prints, byte for byte. The canvas keeps the last frame
+//                    drawn (frame stopAt, if given) at exactly 800x600,
+//                    without texts if text is false. No sound.
+export function exposeDebugHooks({ Module, ready, sound, screen, ended }) {
+  const string = (pointer) => Module.UTF8ToString(pointer);
+  window.olvend = {
+    ready,
+    frames: () => Module._olvend_frames(),
+    state: () => JSON.parse(string(Module._olvend_state())),
+    audio: () => sound.state(),
+    ended,
+    replay: (script, options = {}) => ready.then(() => {
+      screen.fixSize();
+      screen.showTexts(options.text !== false);
+      const size = Module.lengthBytesUTF8(script) + 1;
+      const pointer = Module._malloc(size);
+      Module.stringToUTF8(script, pointer, size);
+      const trace = string(Module._olvend_replay(pointer, options.stopAt || 0));
+      Module._free(pointer);
+      if (trace.startsWith('error: ')) throw new Error(trace.slice(7));
+      return trace;
+    }),
+  };
+}

@@ -1,0 +1,174 @@
+// The game's picture on the page's canvas: the web face's clear, images and
+// texts, drawn as the desktop draws them. The canvas's backing store has the
+// device pixels of its place on the page (sharp at any size and pixel
+// ratio); the game draws in its own 800x600 units, scaled to it.
+import { report } from './report.js';
+
+export const WIDTH = 800;
+export const HEIGHT = 600;
+const LINE_ADVANCE = 29;  // pixels between the tops of two lines of a text
+const TEXT_ASCENT = 25;   // from the top of a 28-pixel cell down to the baseline, as SDL_ttf places it
+// The game's face is semi-bold, made as on the desktop: each glyph laid over
+// itself once more, this far to the right (1 pixel per 28 of the
+// character's height), the copy cut at the right edge of its cell.
+const BOLD_SHIFT = 1 / 28;
+const FONT_FAMILY = '"Olvend Gothic", "IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP", monospace';
+// Texts are drawn once into a canvas of their own, at the picture's current
+// scale, and copied from there in the frames that follow: drawing glyph by
+// glyph in every frame would cost most of a frame's time. The oldest go
+// first past this many pixels.
+const TEXT_CACHE_PIXELS = 16 * 1024 * 1024;
+
+// Half-width characters: ASCII and the half-width katakana.
+function cellWidth(codePoint, cell) {
+  const half = codePoint < 0x80 || (codePoint >= 0xff61 && codePoint <= 0xff9f);
+  return half ? cell / 2 : cell;
+}
+
+// The lines of `text` drawn into a new canvas at `scale`, the top left of the
+// first cell `margin` device pixels in from its corner (room for ink that
+// reaches out of its cells).
+function renderText(text, color, cell, scale) {
+  const lines = text.split('\n');
+  let widest = 0;
+  for (const line of lines) {
+    let width = 0;
+    for (const character of line) width += cellWidth(character.codePointAt(0), cell);
+    widest = Math.max(widest, width);
+  }
+  const margin = Math.ceil(cell * scale);
+  const canvas = document.createElement('canvas');
+  canvas.width = Math.max(1, Math.ceil(widest * scale) + 2 * margin);
+  canvas.height = Math.ceil(((lines.length - 1) * LINE_ADVANCE + cell) * scale) + 2 * margin;
+  const g = canvas.getContext('2d');
+  g.setTransform(scale, 0, 0, scale, margin, margin);
+  g.font = `${cell}px ${FONT_FAMILY}`;
+  g.textBaseline = 'alphabetic';
+  g.textAlign = 'left';
+  g.fillStyle = `#${color.toString(16).padStart(6, '0')}`;
+  const ascent = Math.round((TEXT_ASCENT * cell) / 28);
+  const shift = cell * BOLD_SHIFT;
+  lines.forEach((line, index) => {
+    const top = index * LINE_ADVANCE;
+    let left = 0;
+    for (const character of line) {
+      const width = cellWidth(character.codePointAt(0), cell);
+      if (character !== ' ' && character !== '\u3000') {
+        g.fillText(character, left, top + ascent);
+        g.save();
+        g.beginPath();
+        g.rect(left, top - cell, width, 3 * cell);
+        g.clip();
+        g.fillText(character, left + shift, top + ascent);
+        g.restore();
+      }
+      left += width;
+    }
+  });
+  return { canvas, margin };
+}
+
+// pictures: path -> decoded picture or Error (see pack.js).
+export function makeScreen(canvas, pictures) {
+  const ctx = canvas.getContext('2d', { alpha: false });
+  const images = [];         // id -> picture
+  const imageIds = new Map();
+  let scale = 1;             // device pixels per game pixel
+  let size = [WIDTH, HEIGHT];  // the backing store wanted, taken between frames
+  let fixed = false;         // kept at 800x600 (a debug replay's pictures)
+  let textsShown = true;
+  const textCache = new Map();  // key -> {canvas, margin}, least recently used first
+  let textCachePixels = 0;
+
+  function applySize() {
+    const [width, height] = fixed ? [WIDTH, HEIGHT] : size;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    scale = width / WIDTH;
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    // Whole-number scales keep the pictures' pixels square and crisp;
+    // between them, smoothing looks better than uneven pixels.
+    ctx.imageSmoothingEnabled = Math.abs(scale - Math.round(scale)) > 1e-6;
+    ctx.imageSmoothingQuality = 'high';
+  }
+
+  function cachedText(text, color, cell) {
+    const key = `${scale} ${cell} ${color} ${text}`;
+    let entry = textCache.get(key);
+    if (entry !== undefined) {
+      textCache.delete(key);
+      textCache.set(key, entry);
+      return entry;
+    }
+    entry = renderText(text, color, cell, scale);
+    textCache.set(key, entry);
+    textCachePixels += entry.canvas.width * entry.canvas.height;
+    for (const [oldKey, old] of textCache) {
+      if (textCachePixels <= TEXT_CACHE_PIXELS || old === entry) break;
+      textCache.delete(oldKey);
+      textCachePixels -= old.canvas.width * old.canvas.height;
+    }
+    return entry;
+  }
+
+  return {
+    // An id >= 0, or -1 after a line on the console.
+    loadImage(path) {
+      if (imageIds.has(path)) return imageIds.get(path);
+      const picture = pictures.get(path);
+      if (picture === undefined || picture instanceof Error) {
+        report(path, picture ? picture.message : 'not in the pack');
+        return -1;
+      }
+      images.push(picture);
+      imageIds.set(path, images.length - 1);
+      return images.length - 1;
+    },
+
+    clear() {
+      applySize();
+      ctx.fillStyle = '#000';
+      ctx.fillRect(0, 0, WIDTH, HEIGHT);
+    },
+
+    drawImage(id, x, y, transparent, mirrored) {
+      const picture = images[id];
+      if (!picture) return;
+      if (!transparent && picture.seeThrough) {
+        // Drawn opaque, a see-through pixel shows its own colour: black for
+        // a keyed picture, for a PNG its colour as seen over black.
+        ctx.fillStyle = '#000';
+        ctx.fillRect(x, y, picture.width, picture.height);
+      }
+      if (mirrored) {
+        ctx.save();
+        ctx.translate(x + picture.width, y);
+        ctx.scale(-1, 1);
+        ctx.drawImage(picture.source, 0, 0);
+        ctx.restore();
+      } else {
+        ctx.drawImage(picture.source, x, y);
+      }
+    },
+
+    // Each line of `text` into fixed cells: `cell` pixels wide for
+    // full-width characters, half that for the others.
+    drawText(x, y, text, color, cell) {
+      if (!textsShown) return;
+      const { canvas: drawn, margin } = cachedText(text, color, cell);
+      // Copied pixel for pixel onto the nearest device pixel.
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.drawImage(drawn, Math.round(x * scale) - margin, Math.round(y * scale) - margin);
+      ctx.restore();
+    },
+
+    // The backing store's size in device pixels, from the next frame on.
+    setSize(width, height) { size = [width, height]; },
+    // From the next frame on, exactly 800x600 whatever the page's size.
+    fixSize() { fixed = true; },
+    showTexts(shown) { textsShown = shown; },
+  };
+}

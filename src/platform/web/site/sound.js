@@ -1,0 +1,125 @@
+// The game's music through Web Audio: each track decoded once (pack.js) and
+// played from its buffer, looped sample for sample so the seam has no gap.
+// Browsers start sound only after a gesture: until the first key or tap,
+// the track the game asks for waits. A track change fades the old one out
+// over 20 ms before the new one starts; M mutes; a held page suspends it all.
+import { report } from './report.js';
+
+const FADE_SECONDS = 0.02;
+
+// tracks: path -> AudioBuffer or Error (see pack.js); files: the pack's paths.
+export function makeSound(tracks, files) {
+  let audio = null;      // the AudioContext, made at the first gesture
+  let gestured = false;
+  let master = null;     // its gain: 0 while muted
+  let muted = false;
+  let enabled = true;    // off while a debug replay runs
+  let held = false;
+  let wanted = null;     // {path, loop}: the track the game asked for last
+  let playing = null;    // {path, source, gain, buffer}
+  let fadeEnd = 0;       // when the track faded out last falls silent (context time)
+
+  function fadeOut() {
+    if (playing === null) return;
+    const { source, gain } = playing;
+    const now = audio.currentTime;
+    gain.gain.setValueAtTime(1, now);
+    gain.gain.linearRampToValueAtTime(0, now + FADE_SECONDS);
+    source.stop(now + FADE_SECONDS);
+    fadeEnd = now + FADE_SECONDS;
+    playing = null;
+  }
+
+  function startWanted() {
+    if (audio === null || wanted === null) return;
+    const buffer = tracks.get(wanted.path);
+    if (!(buffer instanceof AudioBuffer)) {
+      // Silence, as on the desktop; a track still on its way starts later.
+      fadeOut();
+      if (buffer instanceof Error) report(wanted.path, buffer.message);
+      else if (!files.includes(wanted.path)) report(wanted.path, 'not in the pack');
+      return;
+    }
+    const gain = audio.createGain();
+    gain.connect(master);
+    const source = audio.createBufferSource();
+    source.buffer = buffer;
+    source.loop = wanted.loop;
+    source.connect(gain);
+    fadeOut();
+    source.start(Math.max(audio.currentTime, fadeEnd));
+    playing = { path: wanted.path, source, gain, buffer };
+    source.onended = () => {
+      if (playing !== null && playing.source === source) playing = null;
+    };
+  }
+
+  return {
+    playMusic(path, loop) {
+      if (!enabled) return;
+      wanted = { path, loop };
+      startWanted();
+    },
+
+    stopMusic() {
+      if (!enabled) return;
+      wanted = null;
+      if (audio !== null) fadeOut();
+    },
+
+    // A track has been decoded: it starts if the game is waiting for it.
+    trackReady(path) {
+      if (enabled && wanted !== null && wanted.path === path && (playing === null || playing.path !== path)) {
+        startWanted();
+      }
+    },
+
+    // The first key press or tap lets sound start. True for that first one.
+    gesture() {
+      if (gestured) return false;
+      gestured = true;
+      try {
+        audio = new AudioContext();
+      } catch (error) {
+        report('AudioContext', 'this browser plays no sound');
+        return true;
+      }
+      master = audio.createGain();
+      master.gain.value = muted ? 0 : 1;
+      master.connect(audio.destination);
+      if (held) audio.suspend();
+      startWanted();
+      return true;
+    },
+
+    hold(on) {
+      held = on;
+      if (audio === null) return;
+      if (on) audio.suspend();
+      else audio.resume();
+    },
+
+    toggleMute() {
+      muted = !muted;
+      if (master !== null) master.gain.value = muted ? 0 : 1;
+    },
+
+    // Off: the music stops and the game's calls are ignored.
+    setEnabled(on) {
+      if (!on && audio !== null) fadeOut();
+      enabled = on;
+    },
+
+    // For the debug hooks.
+    state() {
+      return {
+        context: audio ? audio.state : 'none',
+        track: playing ? playing.path : null,
+        playing: playing !== null && audio.state === 'running',
+        muted,
+        loop: playing ? playing.source.loop : false,
+        bufferDuration: playing ? playing.buffer.duration : 0,
+      };
+    },
+  };
+}
