@@ -1,0 +1,64 @@
+// The music loops without a gap: the page plays the decoded track itself as
+// a looping Web Audio buffer (an <audio loop> element leaves a gap at every
+// turn), the whole track and nothing more, so the loop's seam is the
+// track's own: its end runs straight into its start.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import { openGame } from './lib/browser.mjs';
+import { startByKey } from './lib/game.mjs';
+import { watchAudio } from './lib/inject.mjs';
+
+test('the title music loops its decoded track seamlessly', async (t) => {
+  const { page } = await openGame(t, { init: [[watchAudio]] });
+  await startByKey(page);
+  await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
+  const seam = await page.evaluate(async () => {
+    const looping = window.__audio.sources.filter((s) => s.node.loop && s.node.buffer);
+    const mediaLoops = window.__audio.media.filter((m) => m.loop).length;
+    if (looping.length !== 1) return { error: `${looping.length} looping buffer sources started`, mediaLoops };
+    const { node } = looping[0];
+    const played = node.buffer;
+    // The same file decoded afresh at the same rate: what the loop should be.
+    const bytes = await (await fetch(window.olvend.audio().track)).arrayBuffer();
+    const decoder = new OfflineAudioContext(played.numberOfChannels, 1, played.sampleRate);
+    const track = await decoder.decodeAudioData(bytes);
+    const a = played.getChannelData(0);
+    const b = track.getChannelData(0);
+    const window50 = Math.round(played.sampleRate * 0.05);
+    const level = (data, from, to) => {
+      let sum = 0;
+      for (let i = from; i < to; i++) sum += data[i] * data[i];
+      return Math.sqrt(sum / (to - from));
+    };
+    let leading = 0;
+    while (leading < b.length && Math.abs(b[leading]) < 1e-4) leading++;
+    return {
+      mediaLoops,
+      loopStart: node.loopStart,
+      loopEnd: node.loopEnd,
+      playedLength: played.length,
+      trackLength: track.length,
+      sampleRate: played.sampleRate,
+      playedFirst: level(a, 0, window50),
+      playedLast: level(a, a.length - window50, a.length),
+      trackFirst: level(b, 0, window50),
+      trackLast: level(b, b.length - window50, b.length),
+      step: Math.abs(a[a.length - 1] - a[0]),
+      leadingSilence: leading / played.sampleRate,
+    };
+  });
+  assert.equal(seam.error, undefined, JSON.stringify(seam));
+  assert.equal(seam.mediaLoops, 0, 'a looping <audio> element plays');
+  assert.equal(seam.playedLength, seam.trackLength, 'the looped buffer is not the whole decoded track');
+  const loopsWhole = (seam.loopStart === 0 && (seam.loopEnd === 0 || Math.abs(seam.loopEnd * seam.sampleRate - seam.playedLength) < 1));
+  assert.ok(loopsWhole, `the loop runs ${seam.loopStart}-${seam.loopEnd} s of the track, not all of it`);
+  // The seam: the last 50 ms run into the first 50 ms as in the track, with
+  // no step between the last sample and the first, and no lead-in silence
+  // left by the decoder at the start.
+  assert.ok(Math.abs(seam.playedFirst - seam.trackFirst) < 1e-6 && Math.abs(seam.playedLast - seam.trackLast) < 1e-6,
+    `the loop's ends differ from the track's: ${JSON.stringify(seam)}`);
+  assert.ok(seam.playedFirst > 1e-3, `the loop starts silent: ${JSON.stringify(seam)}`);
+  assert.ok(seam.step < 0.02, `a click at the seam: step ${seam.step}`);
+  assert.ok(seam.leadingSilence < 0.005, `${(seam.leadingSilence * 1000).toFixed(1)} ms of silence at the seam's start`);
+});

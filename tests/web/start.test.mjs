@@ -1,0 +1,80 @@
+// The page's first moments and the keyboard: the hint until the first key,
+// then the title (the offscreen title's picture) and its music; the game's
+// keys never scroll the page; a key held while the page loses focus is not
+// stuck when it comes back.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import { openGame } from './lib/browser.mjs';
+import { compareFrame, textLines } from './lib/compare.mjs';
+import { desktopShots, desktopTrace, traceFrames } from './lib/desktop.mjs';
+import {
+  SCREEN, audio, canvasPicture, complaints, frames, holdKey, startByKey, state, waitFrames, waitState,
+} from './lib/game.mjs';
+import { decodePng } from './lib/png.mjs';
+
+const visible = (page, selector) => page.locator(selector).isVisible();
+
+test('the hint waits for a key, then the title is drawn as on the desktop and its music starts', async (t) => {
+  const { page, logs } = await openGame(t);
+  assert.equal(await visible(page, '#start-hint'), true, 'the start hint is shown');
+  assert.equal(await visible(page, '#loading'), false, 'the loading bar is gone once the pack is in');
+  const before = await audio(page);
+  assert.ok(['suspended', 'none'].includes(before.context), `sound before any gesture: ${JSON.stringify(before)}`);
+  assert.notEqual(before.playing, true, 'no music plays before a gesture');
+
+  await startByKey(page);
+  assert.equal(await visible(page, '#start-hint'), false, 'the hint goes with the first key');
+  const now = await state(page);
+  assert.equal(now.screen, SCREEN.Title);
+  assert.equal(now.titleCursor, 0);
+  await page.waitForFunction(() => window.olvend.audio().context === 'running' && window.olvend.audio().playing,
+    null, { timeout: 10000, polling: 20 });
+  assert.equal((await audio(page)).track, 'mp3/title.mp3');
+
+  // The live title is the offscreen picture of the first frame (no key held).
+  const desktop = decodePng(desktopShots('menus.txt', [1]).get(1));
+  const title = traceFrames(desktopTrace('menus.txt'))[1];
+  const drawn = decodePng(await canvasPicture(page));
+  // No background without text here: only the picture outside the texts is compared.
+  const { faults } = compareFrame({ page: drawn, desktop, background: drawn, lines: textLines(title) });
+  assert.deepEqual(faults.filter((f) => f.startsWith('picture')), []);
+  assert.deepEqual(complaints(logs), []);
+});
+
+test('the game keys move the game, never the page', async (t) => {
+  const { page } = await openGame(t);
+  // A page taller than the window, so that a key left to the browser would scroll it.
+  await page.evaluate(() => {
+    const filler = document.createElement('div');
+    filler.style.height = '3000px';
+    document.body.appendChild(filler);
+  });
+  await startByKey(page);
+  const keys = ['ArrowDown', 'ArrowUp', 'ArrowDown', 'ArrowUp', 'Space', 'KeyS', 'KeyW', 'ArrowLeft', 'ArrowRight'];
+  for (const key of keys) {
+    const cursor = (await state(page)).titleCursor;
+    await holdKey(page, key, 2);
+    const moved = (await state(page)).titleCursor;
+    if (key === 'ArrowDown' || key === 'KeyS') assert.equal(moved, cursor + 1, `${key} moves the title cursor down`);
+    if (key === 'ArrowUp' || key === 'KeyW') assert.equal(moved, cursor - 1, `${key} moves the title cursor up`);
+  }
+  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
+
+  // Into the room, walk right with the key held, and lose focus meanwhile.
+  await holdKey(page, 'Enter', 2);
+  await waitState(page, (s) => s.screen === 4);
+  await holdKey(page, 'Enter', 2);  // the opening monologue
+  await waitState(page, (s) => s.inDialogue === 0);
+  await page.keyboard.down('ArrowRight');
+  await waitFrames(page, 5);
+  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+  await waitFrames(page, 3);
+  const stopped = (await state(page)).playerX;
+  await waitFrames(page, 10);
+  assert.equal((await state(page)).playerX, stopped, 'the right arrow stayed held after focus came back');
+  await page.keyboard.up('ArrowRight');
+  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
+  assert.ok(await frames(page) > 0);
+});

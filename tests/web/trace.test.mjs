@@ -1,0 +1,43 @@
+// The same game, proven: the page plays each scripted ending and gives, line
+// for line, the trace olvend-replay --trace gives on the desktop (every
+// GameState field and every kit call of every frame), with nothing on the
+// console on the way.
+import assert from 'node:assert/strict';
+import test from 'node:test';
+
+import { openGame } from './lib/browser.mjs';
+import { desktopTrace, scriptText } from './lib/desktop.mjs';
+import { complaints, replay } from './lib/game.mjs';
+
+const ENDINGS = ['ending1_sleep.txt', 'ending2_study.txt', 'ending3_leave.txt'];
+
+// The first line where two traces part, shown around the first differing
+// character, so a failure says which frame and which field or call.
+function firstDifference(expected, actual) {
+  const want = expected.split('\n');
+  const got = actual.split('\n');
+  for (let i = 0; i < Math.max(want.length, got.length); i++) {
+    if (want[i] === got[i]) continue;
+    const a = want[i] ?? '(no line)';
+    const b = got[i] ?? '(no line)';
+    let c = 0;
+    while (c < a.length && a[c] === b[c]) c++;
+    const from = Math.max(0, c - 80);
+    return `line ${i + 1} differs at character ${c}:\n  desktop: …${a.slice(from, c + 80)}\n  page:    …${b.slice(from, c + 80)}`;
+  }
+  return null;
+}
+
+test('the page replays all three endings exactly as the desktop traces them, with a clean console', async (t) => {
+  const { page, logs } = await openGame(t);
+  for (const name of ENDINGS) {
+    await t.test(name, async () => {
+      const expected = desktopTrace(name);
+      assert.match(expected, /^\{"end":"(quit|closed|escape)","frames":\d+\}$/m, 'the desktop trace is complete');
+      const actual = await replay(page, scriptText(name));
+      const difference = firstDifference(expected, actual);
+      assert.equal(difference, null, `${name}: ${difference}`);
+    });
+  }
+  assert.deepEqual(complaints(logs), [], 'console errors or warnings during the plays');
+});
