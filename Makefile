@@ -35,7 +35,7 @@ PACKAGES_DISTRO := dpkg-dev lintian appstream man-db
 # module of Debian's Node.js; python3 serves the site for make web-run.
 PACKAGES_WEB := emscripten node-acorn python3
 
-.PHONY: web web-run
+.PHONY: web web-run test-web bench-web web-test-tools
 
 # The music loop test decodes the MP3s with libmpg123, SDL2_mixer's decoder.
 PACKAGES_MUSIC := libmpg123-dev
@@ -64,6 +64,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-sanitized
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
+	$(MAKE) --no-print-directory test-web
 
 # The random-play test plays a million frames here instead of ten: the
 # sanitizers make each frame many times slower, and ten million are played
@@ -126,6 +127,26 @@ web: deps
 	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf \
 	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
 	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
+
+# The browser tests (tests/web): the site in Debian's Chromium, driven by
+# playwright-core from npm (pinned in tests/web/package-lock.json), checked
+# against the desktop's olvend-replay; node's own test runner.
+test-web: build web web-test-tools
+	cd tests/web && OLVEND_REPLAY=$(CURDIR)/$(BUILD)/tools/olvend-replay OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site \
+	  node --test --test-concurrency=1 --test-timeout=600000 *.test.mjs
+
+# The site's figures in headless Chromium: sizes, time to the first title
+# frame, script time per frame, memory after a whole play (BENCH_RUNS runs).
+bench-web: web web-test-tools
+	cd tests/web && OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site node bench-web.mjs $(BENCH_RUNS)
+
+# Node.js and npm where the machine has none, then playwright-core as pinned.
+web-test-tools: deps
+	@command -v node >/dev/null && command -v npm >/dev/null || \
+	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+	    --no-install-recommends nodejs npm)
+	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
+	  (cd tests/web && npm ci --no-audit --no-fund)
 
 # Serves the site on this machine only; stop with Ctrl+C.
 web-run: web

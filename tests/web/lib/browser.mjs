@@ -33,6 +33,7 @@ export async function launchBrowser(contextOptions = DESKTOP) {
   });
   return {
     context,
+    profile,
     close: async () => {
       await context.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
