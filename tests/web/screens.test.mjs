@@ -7,8 +7,7 @@ import test from 'node:test';
 import { DESKTOP, openGame } from './lib/browser.mjs';
 import { compareFrame, keepPictures, textLines } from './lib/compare.mjs';
 import { desktopShots, desktopTrace, scriptText, traceFrames } from './lib/desktop.mjs';
-import { canvasPicture, complaints, replay } from './lib/game.mjs';
-import { switchableText } from './lib/inject.mjs';
+import { complaints, replayPicture } from './lib/game.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const SCRIPTS = ['menus.txt', 'ending1_sleep.txt', 'ending2_study.txt', 'ending3_leave.txt'];
@@ -38,19 +37,16 @@ function distinctScreens() {
 test('every distinct screen matches its offscreen shot: picture exact, text ink within 2 px', async (t) => {
   const screens = distinctScreens();
   assert.ok(screens.length >= 20, `only ${screens.length} distinct screens found in the scripts`);
-  const { page, logs } = await openGame(t, { context: DESKTOP, init: [[switchableText]] });
+  const { page, logs } = await openGame(t, { context: DESKTOP });
+  await page.evaluate(() => document.fonts.ready);
   const shots = new Map(SCRIPTS.map((script) => [script,
     desktopShots(script, screens.filter((s) => s.script === script).map((s) => s.frame))]));
   const failures = [];
   for (const screen of screens) {
     const label = `${screen.script}:${screen.frame}`;
     const script = scriptText(screen.script);
-    await page.evaluate(() => { window.__noText = true; });
-    await replay(page, script, { stopAt: screen.frame, text: false });
-    const background = decodePng(await canvasPicture(page));
-    await page.evaluate(() => { window.__noText = false; });
-    await replay(page, script, { stopAt: screen.frame });
-    const drawn = decodePng(await canvasPicture(page));
+    const background = decodePng(await replayPicture(page, script, screen.frame, true));
+    const drawn = decodePng(await replayPicture(page, script, screen.frame));
     const desktop = decodePng(shots.get(screen.script).get(screen.frame));
     const { faults } = compareFrame({ page: drawn, desktop, background, lines: screen.lines });
     if (screen.lines.length && !faults.length) {

@@ -1,7 +1,8 @@
-// The page's first moments and the keyboard: the hint until the first key,
-// then the title (the offscreen title's picture) and its music; the game's
-// keys never scroll the page; a key held while the page loses focus is not
-// stuck when it comes back.
+// The page's first moments, the keyboard and the end: the hint until the
+// first key, then the title (the offscreen title's picture) and its music;
+// the game's keys never scroll the page; a key held while the page loses
+// focus is not stuck when it comes back; Escape ends the game and the page
+// offers to play again.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -77,4 +78,28 @@ test('the game keys move the game, never the page', async (t) => {
   await page.keyboard.up('ArrowRight');
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
   assert.ok(await frames(page) > 0);
+});
+
+test('Escape ends the game: the page says so and offers to play again', async (t) => {
+  const { page } = await openGame(t);
+  await startByKey(page);
+  await page.keyboard.press('Escape');
+  await page.waitForFunction(() => window.olvend.ended(), null, { timeout: 10000, polling: 20 });
+  await page.locator('#ended').waitFor({ state: 'visible', timeout: 10000 });
+  const stopped = await frames(page);
+  // Six display frames later no game frame has run.
+  await page.evaluate(() => new Promise((resolve) => {
+    let seen = 0;
+    const step = () => (++seen >= 6 ? resolve() : requestAnimationFrame(step));
+    requestAnimationFrame(step);
+  }));
+  assert.equal(await frames(page), stopped, 'the loop runs on after the end');
+
+  await page.locator('#play-again').click();
+  await page.waitForFunction(() => !window.olvend.ended(), null, { timeout: 10000, polling: 20 });
+  await page.locator('#ended').waitFor({ state: 'hidden', timeout: 10000 });
+  await waitFrames(page, 3);
+  const again = await state(page);
+  assert.equal(again.screen, SCREEN.Title);
+  assert.equal(again.titleCursor, 0);
 });

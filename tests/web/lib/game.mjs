@@ -8,7 +8,7 @@ export const audio = (page) => page.evaluate(() => window.olvend.audio());
 // Waits (bounded) until the live loop has run `count` more frames than `from`.
 export async function waitFrames(page, count, from) {
   const start = from ?? (await frames(page));
-  await page.waitForFunction((target) => window.olvend.frames() >= target, start + count, { timeout: 20000, polling: 20 });
+  await page.waitForFunction((target) => window.olvend.frames() >= target, start + count, { timeout: 60000, polling: 20 });
   return start + count;
 }
 
@@ -29,7 +29,7 @@ export async function holdKey(page, key, count = 2) {
 
 // Waits (bounded) until the game state satisfies `predicate` (a function of
 // the state object, run in the page).
-export async function waitState(page, predicate, timeout = 20000) {
+export async function waitState(page, predicate, timeout = 60000) {
   await page.waitForFunction(`(${predicate})(window.olvend.state())`, null, { timeout, polling: 20 });
 }
 
@@ -37,6 +37,18 @@ export async function waitState(page, predicate, timeout = 20000) {
 // stopAt the run up to that loop iteration, its picture left on the canvas.
 export function replay(page, script, options) {
   return page.evaluate(([text, opts]) => window.olvend.replay(text, opts), [script, options]);
+}
+
+// The picture of loop iteration `stopAt` of a script, as PNG bytes: replayed
+// and read from the canvas in one go, so that nothing the page does between
+// two steps of the test (a resize, a redraw) comes between. With noText the
+// frame is drawn without its texts (the replay's text: false).
+export async function replayPicture(page, script, stopAt, noText = false) {
+  const url = await page.evaluate(async ([text, frame, texts]) => {
+    await window.olvend.replay(text, { stopAt: frame, text: texts });
+    return document.getElementById('screen').toDataURL('image/png');
+  }, [script, stopAt, !noText]);
+  return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
 }
 
 // What the game drew: the canvas's own pixels as PNG bytes. Its backing

@@ -121,15 +121,3 @@ export function watchAudio() {
   window.__audio = { sources, media };
 }
 
-// Lets a test draw a frame without its texts: while window.__noText is true
-// the 2D canvas's fillText and strokeText draw nothing. (The replay's own
-// text: false option is asked for too; either gives the background.)
-export function switchableText() {
-  window.__noText = false;
-  for (const name of ['fillText', 'strokeText']) {
-    const draw = CanvasRenderingContext2D.prototype[name];
-    CanvasRenderingContext2D.prototype[name] = function (...args) {
-      if (!window.__noText) draw.apply(this, args);
-    };
-  }
-}
