@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { openGame } from './lib/browser.mjs';
-import { SCREEN, canvasPicture, holdKey, startByKey, state, waitFrames, waitState } from './lib/game.mjs';
+import { SCREEN, advance, canvasPicture, holdKey, startByKey, state, takeClock } from './lib/game.mjs';
+import { manualAnimationFrames } from './lib/inject.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const pixel = (image, x, y) => [...image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3)];
@@ -13,9 +14,10 @@ const pixel = (image, x, y) => [...image.data.subarray((y * image.width + x) * 4
 test('a 404 on a picture and on a track, and a broken picture: one console line each, the game plays on', async (t) => {
   const missing = ['img/MAP.png', 'mp3/title.mp3'];
   const broken = { 'img/Title 1.jpg': Buffer.from('this is not a JPEG\n'.repeat(40)) };
-  const { page, logs } = await openGame(t, { missing, broken });
+  const { page, logs } = await openGame(t, { missing, broken, init: [[manualAnimationFrames]] });
   await startByKey(page);
-  await waitFrames(page, 5);
+  await takeClock(page);
+  await advance(page, 5);
   assert.equal((await state(page)).screen, SCREEN.Title);
   const title = decodePng(await canvasPicture(page));
   assert.deepEqual(pixel(title, 20, 20), [0, 0, 0], 'the broken title picture is not drawn black');
@@ -24,7 +26,7 @@ test('a 404 on a picture and on a track, and a broken picture: one console line 
 
   // Into the room, whose backdrop is missing, and a few steps in it.
   await holdKey(page, 'Enter');
-  await waitState(page, (s) => s.screen === 4);
+  assert.equal((await state(page)).screen, SCREEN.Room);
   await holdKey(page, 'Enter');
   await holdKey(page, 'ArrowUp', 10);
   const room = await state(page);

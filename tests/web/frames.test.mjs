@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { openGame } from './lib/browser.mjs';
-import { audio, frames, startByKey } from './lib/game.mjs';
+import { audio, frames, startByKey, takeClock } from './lib/game.mjs';
 import { controlledVisibility, manualAnimationFrames } from './lib/inject.mjs';
 
 // Runs `seconds` of a display at `hz` and returns the game frames run.
@@ -14,12 +14,6 @@ async function framesOver(page, hz, seconds) {
   const before = await frames(page);
   await page.evaluate(([ticks, rate]) => window.__raf.run(ticks, rate), [Math.round(hz * seconds), hz]);
   return (await frames(page)) - before;
-}
-
-async function takeClock(page) {
-  await page.evaluate(() => window.__raf.take());
-  // Let the frame the browser already scheduled pass into the test's queue.
-  await page.waitForFunction(() => window.__raf.pending() > 0, null, { timeout: 10000, polling: 20 });
 }
 
 test('60, 120 and 144 Hz displays all give 60 game frames a second', async (t) => {

@@ -10,8 +10,9 @@ import { openGame } from './lib/browser.mjs';
 import { compareFrame, textLines } from './lib/compare.mjs';
 import { desktopShots, desktopTrace, traceFrames } from './lib/desktop.mjs';
 import {
-  SCREEN, audio, canvasPicture, complaints, frames, holdKey, startByKey, state, waitFrames, waitState,
+  SCREEN, advance, audio, canvasPicture, complaints, frames, holdKey, startByKey, state, takeClock, waitFrames,
 } from './lib/game.mjs';
+import { manualAnimationFrames } from './lib/inject.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const visible = (page, selector) => page.locator(selector).isVisible();
@@ -44,7 +45,7 @@ test('the hint waits for a key, then the title is drawn as on the desktop and it
 });
 
 test('the game keys move the game, never the page', async (t) => {
-  const { page } = await openGame(t);
+  const { page } = await openGame(t, { init: [[manualAnimationFrames]] });
   // A page taller than the window, so that a key left to the browser would scroll it.
   await page.evaluate(() => {
     const filler = document.createElement('div');
@@ -52,6 +53,7 @@ test('the game keys move the game, never the page', async (t) => {
     document.body.appendChild(filler);
   });
   await startByKey(page);
+  await takeClock(page);
   const keys = ['ArrowDown', 'ArrowUp', 'ArrowDown', 'ArrowUp', 'Space', 'KeyS', 'KeyW', 'ArrowLeft', 'ArrowRight'];
   for (const key of keys) {
     const cursor = (await state(page)).titleCursor;
@@ -64,20 +66,21 @@ test('the game keys move the game, never the page', async (t) => {
 
   // Into the room, walk right with the key held, and lose focus meanwhile.
   await holdKey(page, 'Enter', 2);
-  await waitState(page, (s) => s.screen === 4);
+  assert.equal((await state(page)).screen, SCREEN.Room);
   await holdKey(page, 'Enter', 2);  // the opening monologue
-  await waitState(page, (s) => s.inDialogue === 0);
+  assert.equal((await state(page)).inDialogue, 0);
   await page.keyboard.down('ArrowRight');
-  await waitFrames(page, 5);
+  await advance(page, 5);
+  const walked = (await state(page)).playerX;
   await page.evaluate(() => window.dispatchEvent(new Event('blur')));
   await page.evaluate(() => window.dispatchEvent(new Event('focus')));
-  await waitFrames(page, 3);
+  await advance(page, 2);
   const stopped = (await state(page)).playerX;
-  await waitFrames(page, 10);
+  await advance(page, 10);
   assert.equal((await state(page)).playerX, stopped, 'the right arrow stayed held after focus came back');
+  assert.ok(walked > 375, `the right arrow did not walk: x ${walked}`);
   await page.keyboard.up('ArrowRight');
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
-  assert.ok(await frames(page) > 0);
 });
 
 test('Escape ends the game: the page says so and offers to play again', async (t) => {

@@ -18,19 +18,33 @@ export async function startByKey(page) {
   await waitFrames(page, 1, 0);
 }
 
-// Holds a key for at least `count` game frames, then lets it go and waits a
-// frame so that the release is seen.
-export async function holdKey(page, key, count = 2) {
-  await page.keyboard.down(key);
-  await waitFrames(page, count);
-  await page.keyboard.up(key);
-  await waitFrames(page, 1);
+// The display's clock in the test's hands (the page opened with
+// init: [[manualAnimationFrames]]): from here on game frames run only when
+// the test advances them, so a key is held for an exact number of frames
+// however slow the machine.
+export async function takeClock(page) {
+  await page.evaluate(() => window.__raf.take());
+  // The frame the browser had already scheduled passes into the test's queue.
+  await page.waitForFunction(() => window.__raf.pending() > 0, null, { timeout: 60000, polling: 20 });
 }
 
-// Waits (bounded) until the game state satisfies `predicate` (a function of
-// the state object, run in the page).
-export async function waitState(page, predicate, timeout = 60000) {
-  await page.waitForFunction(`(${predicate})(window.olvend.state())`, null, { timeout, polling: 20 });
+// Runs the display at 60 Hz until the game has run `count` more frames.
+export async function advance(page, count = 1) {
+  const done = await page.evaluate((n) => {
+    const target = window.olvend.frames() + n;
+    for (let ticks = 0; ticks < 4 * n + 4 && window.olvend.frames() < target; ticks++) window.__raf.run(1, 60);
+    return window.olvend.frames() >= target;
+  }, count);
+  if (!done) throw new Error(`the game did not run ${count} frames on ${4 * count + 4} display frames`);
+}
+
+// Holds a key for exactly `count` game frames (clock taken), then lets it
+// go and runs a frame so that the release is seen.
+export async function holdKey(page, key, count = 2) {
+  await page.keyboard.down(key);
+  await advance(page, count);
+  await page.keyboard.up(key);
+  await advance(page, 1);
 }
 
 // olvend.replay in the page: the trace text of a whole script, or with
