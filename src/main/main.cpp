@@ -23,6 +23,7 @@ const char kHelp[] =
     "confirm, Z to confirm, X (pad B) for the menu, Escape to quit.\n"
     "F11 or Alt+Return switches between the window and full screen; the\n"
     "window can be resized and the picture keeps its shape.\n"
+    "M mutes the music and brings it back.\n"
     "\n"
     "Pictures and music are read from the folders \"img\" and \"mp3\" of the\n"
     "current directory. Where it has neither, the installed ones are used.\n"

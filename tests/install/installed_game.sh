@@ -61,6 +61,7 @@ set -e
 [ "$status" = 0 ] || fail "--help ended with $status"
 grep -q '^Usage: olvend' "$work/help" || fail "--help prints no usage"
 grep -q 'F11' "$work/help" || fail "--help does not name the full-screen key"
+grep -q '^M mutes' "$work/help" || fail "--help does not name the mute key"
 [ ! -s "$work/help.err" ] || fail "--help wrote on stderr"
 version=$(cd "$work/quiet" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" --version) || fail "--version failed"
 grep -qxE 'olvend [0-9]+\.[0-9]+\.[0-9]+' <<<"$version" || fail "--version printed: $version"

@@ -4,15 +4,16 @@
 # calls frame by frame on stdout, so every check waits for what the game
 # actually drew, with bounded polls.
 #
-#   window_e2e.sh PATH/TO/olvend
+#   window_e2e.sh PATH/TO/olvend PATH/TO/olvend-replay
 set -euo pipefail
 
 olvend=$(realpath "$1")
+replay=$(realpath "$2")
 for tool in xvfb-run xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "window_e2e: $tool is not installed" >&2; exit 1; }
 done
 if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$olvend"
+    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$olvend" "$replay"
 fi
 
 e2e_name=window_e2e
@@ -21,8 +22,13 @@ e2e_name=window_e2e
 
 lines_count_is() { [ "$(grep -cF -- "$1" "$work/out" || true)" = "$2" ]; }
 
+# No window of the game left: a game that has just ended may still have one
+# for a moment, which would be taken for the next game's.
+no_game_window() { ! xdotool search --name '^Olvend$' >/dev/null 2>&1; }
+
 # Starts the game in an empty directory with no assets; sets pid and wid.
 start_game() {
+    poll "the last game's window to go" no_game_window
     rm -rf "$work/run"
     mkdir -p "$work/run"
     launch_game "$work/run" "$olvend"
@@ -40,12 +46,25 @@ grep -q 'Width: 800$' <<<"$geometry" || fail "window is not 800 wide: $geometry"
 grep -q 'Height: 600$' <<<"$geometry" || fail "window is not 600 high: $geometry"
 [ "$(xdotool getwindowname "$wid")" = "Olvend" ] || fail "caption is not Olvend"
 
+# M (the window's mute key) on the way: the game never sees it.
+xdotool key m
 xdotool key Down
 poll "Down to select 操作方法" has_line '["DrawString",320,480,"操作方法","#ffffff"]'
 xdotool key Return
 poll "Return to open how-to-play" has_line '["DrawFormatString",50,100,"#ffffff","十字ボタンで移動だよ！"]'
+xdotool key M
+poll "frames after M" more_frames_than "$(($(frame_count) + 3))"
 xdotool key Escape
 wait_game
+# The game's calls, frame by frame (repeats once: their number is timing),
+# are those of the same keys without M, played by olvend-replay.
+calls() { sed -n 's/^{"frame":[0-9]*,.*"calls":/"calls":/p' | uniq; }
+calls <"$work/out" >"$work/calls.window"
+# (The game, started where there is no pack, draws the source tree's.)
+printf '2\n1 Down\n2\n1 Return\n2\n1 Escape\n1\n' |
+    "$replay" --trace --assets "$(dirname "$0")/../../assets" - | calls >"$work/calls.replay"
+cmp -s "$work/calls.window" "$work/calls.replay" ||
+    fail "the game's calls differ from the same keys without M: $(diff "$work/calls.replay" "$work/calls.window" | head -c 600)"
 [ "$status" = 0 ] || fail "Escape ended with status $status"
 [ "$(tail -1 "$work/out")" = '{"shutdown":[["DxLib_End"]]}' ] || fail "DxLib_End did not run last"
 [ -z "$(ls -A "$work/run")" ] || fail "the game wrote files: $(ls -A "$work/run")"

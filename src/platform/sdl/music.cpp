@@ -45,6 +45,8 @@ struct Mixer {
     decltype(&Mix_HaltMusic) haltMusic = nullptr;
     decltype(&Mix_PauseMusic) pauseMusic = nullptr;
     decltype(&Mix_ResumeMusic) resumeMusic = nullptr;
+    decltype(&Mix_QuerySpec) querySpec = nullptr;
+    decltype(&Mix_SetPostMix) setPostMix = nullptr;
     std::string problem;  // why it could not be loaded
 };
 Mixer mix;
@@ -70,11 +72,15 @@ bool loadMixer() {
                  findFunction(library, "Mix_Init", mix.init) && findFunction(library, "Mix_Quit", mix.quit) &&
                  findFunction(library, "Mix_LoadMUS", mix.loadMusic) && findFunction(library, "Mix_FreeMusic", mix.freeMusic) &&
                  findFunction(library, "Mix_PlayMusic", mix.playMusic) && findFunction(library, "Mix_HaltMusic", mix.haltMusic) &&
-                 findFunction(library, "Mix_PauseMusic", mix.pauseMusic) && findFunction(library, "Mix_ResumeMusic", mix.resumeMusic);
+                 findFunction(library, "Mix_PauseMusic", mix.pauseMusic) && findFunction(library, "Mix_ResumeMusic", mix.resumeMusic) &&
+                 findFunction(library, "Mix_QuerySpec", mix.querySpec) && findFunction(library, "Mix_SetPostMix", mix.setPostMix);
         if (!loaded) mix.problem = "SDL2_mixer lacks a function the game uses";
     });
     return loaded;
 }
+
+// SDL2_mixer's last step on every buffer it mixes, on the audio thread.
+void applyFade(void* fade, Uint8* stream, int bytes) { static_cast<MusicFade*>(fade)->apply(stream, bytes); }
 
 }  // namespace
 
@@ -138,8 +144,15 @@ void Music::openInBackground() {
 }
 
 void Music::settle() {
-    if (opener_ == nullptr || !openerDone_.load(std::memory_order_acquire)) return;
-    finishOpening();
+    if (opener_ != nullptr && openerDone_.load(std::memory_order_acquire)) finishOpening();
+    // A device that stopped taking sound (unplugged, say) never finishes a
+    // fade: after this many frames what played is stopped anyway.
+    constexpr int kLongestFadeFrames = 30;
+    if (fading_ && ++fadeFrames_ > kLongestFadeFrames) {
+        finishFade(true);
+    } else {
+        finishFade(false);
+    }
 }
 
 void Music::finishOpening() {
@@ -157,15 +170,29 @@ void Music::finishOpening() {
 
 void Music::adopt() {
     ready_ = true;
+    // The fade works on the mixed samples as the device takes them; in any
+    // other format than the one asked for, music simply starts and stops.
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (mix.querySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+        fade_.setFormat(frequency, channels);
+        mix.setPostMix(applyFade, &fade_);
+    }
+    fade_.fadeOut(muted_);
     if (pending_) start(pendingPath_, pendingType_);
 }
 
 void Music::close() {
-    // Nothing starts on the way out.
+    // Nothing starts on the way out, and nothing waits for a fade.
     pending_ = false;
     finishOpening();
+    dropNext();
     release();
+    fading_ = false;
     if (ready_) {
+        mix.setPostMix(nullptr, nullptr);
+        fade_.setFormat(0, 0);
         mix.closeAudio();
         mix.quit();
         ready_ = false;
@@ -178,6 +205,7 @@ void Music::close() {
 }
 
 void Music::release() {
+    playing_[0] = '\0';
     if (current_ == nullptr) return;
     mix.haltMusic();
     mix.freeMusic(current_);
@@ -187,13 +215,13 @@ void Music::release() {
 void Music::play(const char* path, int playType) {
     // Whatever played (or was to play) ends first, whether or not the new
     // file then opens.
-    release();
     pending_ = false;
     // Checked even when silent, so a missing file is reported on every
     // machine, with or without a sound card.
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
         std::fprintf(stderr, "olvend: cannot open music \"%s\": %s\n", path, std::strerror(errno));
+        endCurrent();
         return;
     }
     std::fclose(file);
@@ -214,25 +242,82 @@ void Music::play(const char* path, int playType) {
 
 void Music::start(const char* path, int playType) {
     DecoderMessages decoder;
-    current_ = mix.loadMusic(path);
+    Mix_Music* loaded = mix.loadMusic(path);
     const std::string decoderSaid = decoder.finish();
-    if (current_ == nullptr) {
+    if (loaded == nullptr) {
         std::fprintf(stderr, "olvend: cannot play music \"%s\": %s%s\n", path, Mix_GetError(),
                      DecoderMessages::aside(decoderSaid).c_str());
+        endCurrent();
         return;
     }
-    if (mix.playMusic(current_, playType == 3 ? -1 : 0) != 0) {
+    const int loops = playType == 3 ? -1 : 0;
+    if (current_ == nullptr && !fading_) {
+        begin(loaded, loops, path);
+        return;
+    }
+    // Loaded now, so that a bad file is reported at once; it starts when
+    // what plays has faded out.
+    dropNext();
+    next_ = loaded;
+    nextLoops_ = loops;
+    std::snprintf(nextPath_, sizeof nextPath_, "%s", path);
+    beginFade();
+}
+
+void Music::begin(Mix_Music* music, int loops, const char* path) {
+    current_ = music;
+    std::snprintf(playing_, sizeof playing_, "%s", path);
+    if (mix.playMusic(current_, loops) != 0) {
         std::fprintf(stderr, "olvend: cannot play music \"%s\": %s\n", path, Mix_GetError());
-        mix.freeMusic(current_);
-        current_ = nullptr;
+        release();
         return;
     }
     if (paused_) mix.pauseMusic();
 }
 
-void Music::stop() {
+// Music stops with a short fade rather than mid-waveform, and the next piece
+// waits for it. Neither side waits for the other: the audio thread fades,
+// and each frame's settle() looks whether the fade is done.
+void Music::beginFade() {
+    if (!fading_) {
+        fading_ = true;
+        fadeFrames_ = 0;
+        fade_.fadeOut(true);
+    }
+    finishFade(false);
+}
+
+void Music::finishFade(bool anyway) {
+    if (!fading_ || !(anyway || fade_.silent())) return;
     release();
+    fading_ = false;
+    if (!muted_) fade_.fadeOut(false);
+    if (next_ == nullptr) return;
+    Mix_Music* next = next_;
+    next_ = nullptr;
+    begin(next, nextLoops_, nextPath_);
+}
+
+void Music::endCurrent() {
+    dropNext();
+    if (current_ != nullptr) beginFade();
+}
+
+void Music::dropNext() {
+    if (next_ == nullptr) return;
+    mix.freeMusic(next_);
+    next_ = nullptr;
+}
+
+void Music::stop() {
     pending_ = false;
+    endCurrent();
+}
+
+void Music::mute(bool muted) {
+    muted_ = muted;
+    // During a fade the sound stays down; its end brings it back unless muted.
+    if (!fading_) fade_.fadeOut(muted);
 }
 
 void Music::pause(bool paused) {

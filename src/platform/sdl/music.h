@@ -8,6 +8,8 @@
 
 #include <atomic>
 
+#include "platform/sdl/music_fade.h"
+
 namespace platform {
 
 class Music {
@@ -37,23 +39,47 @@ public:
 
     // Ends what plays, then plays `path`: playType 3 loops it, any other
     // type plays it once. A file that cannot be played is reported on stderr
-    // and leaves silence.
+    // and leaves silence. What played fades out first (MusicFade), and the
+    // new piece starts at the first settle() after that: neither call waits.
     void play(const char* path, int playType);
+    // Fades out what plays, and ends it at the settle() after.
     void stop();
     // Holds the music while the window is in the background.
     void pause(bool paused);
+    // Silences the music (with the short fade) and brings it back; pieces
+    // go on playing and changing meanwhile, unheard.
+    void mute(bool muted);
+    bool muted() const { return muted_; }
 
     bool audible() const { return ready_; }
+    // The file playing (fading out included), "" for none.
+    const char* playing() const { return playing_; }
+    // Whether what played is fading out, to end or to make way for another.
+    bool fading() const { return fading_; }
 
 private:
     void openDevice();  // on the opening thread
     void adopt();
     void start(const char* path, int playType);
+    void begin(Mix_Music* music, int loops, const char* path);
+    void beginFade();
+    void finishFade(bool anyway);
+    void endCurrent();
+    void dropNext();
     void release();
 
     bool ready_ = false;
     bool paused_ = false;
+    bool muted_ = false;
     Mix_Music* current_ = nullptr;
+    char playing_[1024] = {};
+    // Loaded and waiting for the fade of what plays to end.
+    Mix_Music* next_ = nullptr;
+    int nextLoops_ = 0;
+    char nextPath_[1024] = {};
+    bool fading_ = false;
+    int fadeFrames_ = 0;  // settle() calls since the fade began
+    MusicFade fade_;
 
     // Written by the opening thread before it sets openerDone_, read here
     // only after that (or after the join).

@@ -163,7 +163,7 @@ void SdlWindow::handle(const SDL_Event& event) {
                 // The window's own keys are not the game's: held back from
                 // its snapshots until released.
                 if (code != 0) heldBack_[code] = 1;
-                if (event.key.repeat == 0) toggleFullscreen();
+                if (event.key.repeat == 0) windowKey(event.key.keysym);
             } else if (event.key.repeat == 0 && code != 0) {
                 heldBack_[code] = 0;
                 pressed_[code] = 1;
@@ -221,9 +221,21 @@ void SdlWindow::readKeys(char keys[256]) {
 // Alt+Return is the Windows players' habit; it is not also a Return press in
 // the game, or it would pick the title menu's entry or answer a prompt on the
 // way. Return without Alt, and Alt alone, stay the game's as before.
+// M mutes and unmutes the music: the key marked M on the player's keyboard,
+// whatever its layout, with or without modifiers. The game never sees it.
 bool SdlWindow::isWindowKey(const SDL_Keysym& key) {
-    if (key.scancode == SDL_SCANCODE_F11) return true;
+    if (key.scancode == SDL_SCANCODE_F11 || isMuteKey(key)) return true;
     return key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT) != 0;
+}
+
+bool SdlWindow::isMuteKey(const SDL_Keysym& key) { return key.sym == SDLK_m; }
+
+void SdlWindow::windowKey(const SDL_Keysym& key) {
+    if (isMuteKey(key)) {
+        music_.mute(!music_.muted());
+    } else {
+        toggleFullscreen();
+    }
 }
 
 void SdlWindow::toggleFullscreen() {

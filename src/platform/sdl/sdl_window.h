@@ -46,12 +46,16 @@ public:
     void onFocusWait(std::function<void(bool waiting)> observer) { focusObserver_ = std::move(observer); }
     // The pacer of the last init; still readable after shutdown.
     const FramePacer* pacer() const { return pacer_.get(); }
+    // Whether the player has muted the music (the M key).
+    bool musicMuted() const { return music_.muted(); }
     // The SDL render driver in use ("opengl", "software"...), for measuring.
     const std::string& rendererName() const { return rendererName_; }
 
 private:
     void handle(const SDL_Event& event);
     static bool isWindowKey(const SDL_Keysym& key);
+    static bool isMuteKey(const SDL_Keysym& key);
+    void windowKey(const SDL_Keysym& key);
     void toggleFullscreen();
 
     int width_ = 800;

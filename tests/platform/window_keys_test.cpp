@@ -1,0 +1,90 @@
+// The window's own keys, through SDL's dummy video driver: events pushed as
+// the keyboard would send them, read back as the game reads its keys.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/keys.h"
+#include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace {
+
+class WindowKeys : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ASSERT_TRUE(window.init());
+    }
+    void TearDown() override {
+        window.shutdown();
+        unsetenv("SDL_AUDIODRIVER");
+    }
+
+    void key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.repeat = repeat;
+        event.key.keysym.scancode = scancode;
+        event.key.keysym.sym = sym;
+        event.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    // One frame's worth: the events handled, then the game's key snapshot.
+    void frame() {
+        ASSERT_FALSE(window.nextFrameClosed());
+        window.readKeys(keys);
+    }
+
+    platform::SdlWindow window;
+    char keys[256] = {};
+};
+
+TEST_F(WindowKeys, MTogglesTheMusicsMuteAndNeverReachesTheGame) {
+    const int m = platform::keyCodeOf(SDL_SCANCODE_M);
+    ASSERT_NE(m, 0);
+    EXPECT_FALSE(window.musicMuted());
+    key(SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_m);
+    frame();
+    EXPECT_TRUE(window.musicMuted());
+    EXPECT_EQ(keys[m], 0) << "M is not the game's";
+    // Held down, the keyboard repeats it: still one toggle.
+    key(SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_m, KMOD_NONE, 1);
+    frame();
+    EXPECT_TRUE(window.musicMuted());
+    key(SDL_KEYUP, SDL_SCANCODE_M, SDLK_m);
+    frame();
+    // With Shift (Caps Lock) too.
+    key(SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_m, KMOD_LSHIFT);
+    frame();
+    EXPECT_FALSE(window.musicMuted());
+    EXPECT_EQ(keys[m], 0);
+    key(SDL_KEYUP, SDL_SCANCODE_M, SDLK_m);
+    // The game's keys are its own as before, and do not touch the music.
+    key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+    frame();
+    EXPECT_EQ(keys[platform::keyCodeOf(SDL_SCANCODE_RETURN)], 1);
+    EXPECT_FALSE(window.musicMuted());
+}
+
+// The key marked M, wherever the layout puts it: on a French keyboard it is
+// where a US one has the semicolon, and that key is then not the game's.
+TEST_F(WindowKeys, TheLetterMutesWhereverTheLayoutPutsIt) {
+    const int semicolon = platform::keyCodeOf(SDL_SCANCODE_SEMICOLON);
+    key(SDL_KEYDOWN, SDL_SCANCODE_SEMICOLON, SDLK_m);
+    frame();
+    EXPECT_TRUE(window.musicMuted());
+    ASSERT_NE(semicolon, 0);
+    EXPECT_EQ(keys[semicolon], 0);
+    // And the key at M's place typing something else there mutes nothing.
+    key(SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_COMMA);
+    frame();
+    EXPECT_TRUE(window.musicMuted());
+    EXPECT_EQ(keys[platform::keyCodeOf(SDL_SCANCODE_M)], 1);
+}
+
+}  // namespace
