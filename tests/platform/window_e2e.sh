@@ -9,7 +9,7 @@ set -euo pipefail
 
 olvend=$(realpath "$1")
 replay=$(realpath "$2")
-for tool in xvfb-run xdotool xwininfo; do
+for tool in xvfb-run xdotool xwininfo xprop; do
     command -v "$tool" >/dev/null || { echo "window_e2e: $tool is not installed" >&2; exit 1; }
 done
 if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
@@ -45,6 +45,9 @@ geometry=$(xwininfo -id "$wid")
 grep -q 'Width: 800$' <<<"$geometry" || fail "window is not 800 wide: $geometry"
 grep -q 'Height: 600$' <<<"$geometry" || fail "window is not 600 high: $geometry"
 [ "$(xdotool getwindowname "$wid")" = "Olvend" ] || fail "caption is not Olvend"
+# The game's own icon (packaging/olvend.png, 256x256), not the desktop's default.
+icon=$(xprop -id "$wid" -notype -f _NET_WM_ICON 32c '=$0x$1' _NET_WM_ICON)
+[ "$icon" = "_NET_WM_ICON=256x256" ] || fail "the window has not the game's icon: $icon"
 
 # M (the window's mute key) on the way: the game never sees it.
 xdotool key m

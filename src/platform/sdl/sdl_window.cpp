@@ -8,6 +8,7 @@
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/sdl_keys.h"
+#include "platform/sdl/window_icon.h"
 
 namespace {
 // Where the game's pictures are, relative to the current directory.
@@ -76,6 +77,7 @@ bool SdlWindow::init() {
         shutdown();
         return false;
     }
+    setWindowIcon(window_);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
