@@ -5,8 +5,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -231,6 +234,104 @@ TEST_F(AudioDriver, ANewPieceStartsWhenTheOldHasFadedOut) {
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_STREQ(music.playing(), "");
     music.close();
+}
+
+// A loud tone as a WAV file, which SDL2_mixer plays as music as it does MP3.
+std::string toneWav(const std::string& name, double hertz) {
+    constexpr int kRate = 44100;
+    constexpr int kFrames = kRate;  // a second, looped
+    std::vector<unsigned char> bytes;
+    auto put32 = [&](Uint32 v) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+    auto put16 = [&](Uint16 v) { for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+    const Uint32 data = kFrames * 4;
+    for (char c : std::string("RIFF")) bytes.push_back(static_cast<unsigned char>(c));
+    put32(36 + data);
+    for (char c : std::string("WAVEfmt ")) bytes.push_back(static_cast<unsigned char>(c));
+    put32(16);
+    put16(1);  // PCM
+    put16(2);
+    put32(kRate);
+    put32(kRate * 4);
+    put16(4);
+    put16(16);
+    for (char c : std::string("data")) bytes.push_back(static_cast<unsigned char>(c));
+    put32(data);
+    for (int i = 0; i < kFrames; ++i) {
+        const auto v = static_cast<Sint16>(16000.0 * std::sin(2.0 * M_PI * hertz * i / kRate));
+        put16(static_cast<Uint16>(v));
+        put16(static_cast<Uint16>(v));
+    }
+    const std::string path = testfiles::scratchPath(name);
+    testfiles::writeBytes(path, bytes);
+    return path;
+}
+
+// What the player hears at a change of piece, through SDL's "disk" audio
+// driver, which writes the mixed sound to a file: the old piece dies away
+// over the fade rather than stopping mid-waveform, some silence, and the
+// new one rises the same way.
+TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
+    const std::string heard = testfiles::scratchPath("heard.raw");
+    use("disk");
+    setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);  // no need to keep to real time
+    const std::string first = toneWav("first.wav", 441.0);
+    const std::string second = toneWav("second.wav", 882.0);
+    auto heardBytes = [&] {
+        std::ifstream in(heard, std::ios::binary | std::ios::ate);
+        return in ? static_cast<long>(in.tellg()) : 0L;
+    };
+    platform::Music music;
+    const bool open = music.open();
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_DISKAUDIODELAY");
+    if (!open) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+    ASSERT_EQ(format, AUDIO_S16SYS);
+    const long second1 = static_cast<long>(rate) * channels * 2;
+    music.play(first.c_str(), 3);
+    ASSERT_TRUE(settleUntil(music, [&] { return heardBytes() > second1 / 5; }));
+    music.play(second.c_str(), 3);
+    ASSERT_TRUE(settleUntil(music, [&] { return !music.fading(); }));
+    const long switched = heardBytes();
+    ASSERT_TRUE(settleUntil(music, [&] { return heardBytes() > switched + second1 / 5; }));
+    music.close();
+
+    std::ifstream in(heard, std::ios::binary);
+    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto* samples = reinterpret_cast<const Sint16*>(raw.data());
+    const long frames = static_cast<long>(raw.size()) / 2 / channels;
+    auto at = [&](long frame) { return std::abs(static_cast<int>(samples[frame * channels])); };
+    // The loudest sample of [from, to) frames.
+    auto peak = [&](long from, long to) {
+        int loudest = 0;
+        for (long f = std::max(0L, from); f < std::min(frames, to); ++f) loudest = std::max(loudest, at(f));
+        return loudest;
+    };
+    // The gap: the first run of silence after the first piece began.
+    long start = 0;
+    while (start < frames && at(start) == 0) ++start;
+    long gapStart = -1, gapEnd = -1;
+    for (long f = start, run = 0; f < frames; ++f) {
+        run = at(f) == 0 ? run + 1 : 0;
+        if (run == 64 && gapStart < 0) gapStart = f - 63;
+        if (gapStart >= 0 && at(f) != 0) {
+            gapEnd = f;
+            break;
+        }
+    }
+    ASSERT_GE(gapStart, 0) << "no silence between the pieces";
+    ASSERT_GE(gapEnd, 0) << "the second piece never sounded";
+    const long ms = rate / 1000;
+    const long fade = rate * platform::MusicFade::kFadeMilliseconds / 1000;
+    EXPECT_GT(peak(gapStart - fade - 5 * ms, gapStart - fade), 15000) << "full before the fade";
+    EXPECT_LT(peak(gapStart - ms, gapStart), 16000 / 10) << "the last millisecond is nearly silent";
+    EXPECT_GT(peak(gapStart - fade / 2 - ms, gapStart - fade / 2), 16000 * 4 / 10) << "half way down, half the level";
+    EXPECT_LT(peak(gapStart - fade / 2 - ms, gapStart - fade / 2), 16000 * 6 / 10);
+    EXPECT_LT(peak(gapEnd, gapEnd + ms), 16000 / 10) << "the second piece rises from silence";
+    EXPECT_GT(peak(gapEnd + fade, gapEnd + fade + 5 * ms), 15000);
 }
 
 // Muted, the pieces go on and change as asked, unheard; unmuted, they are
