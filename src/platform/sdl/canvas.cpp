@@ -124,20 +124,23 @@ void embolden(TTF_Font* font, const std::string& line, SDL_Surface* rendered, un
     }
     for (int column = x; column < rendered->w; ++column) cellStart[static_cast<std::size_t>(column)] = x;
 
-    std::vector<double> clear(static_cast<std::size_t>(rendered->w));
+    // Coverage in 0..255; a copy of coverage a over coverage b leaves
+    // (255 - a)(255 - b)/255 of a pixel uncovered. The partly opaque last
+    // copy is weighted in 256ths.
+    const int partWeight = static_cast<int>(part * 256.0 + 0.5);
+    std::vector<Uint8> coverage(static_cast<std::size_t>(rendered->w));
     SDL_LockSurface(rendered);
     for (int y = 0; y < rendered->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(rendered->pixels) + y * rendered->pitch);
-        // How much of each pixel the copies leave uncovered: a copy of
-        // coverage a over coverage b leaves (1 - a)(1 - b).
-        for (int c = 0; c < rendered->w; ++c) clear[static_cast<std::size_t>(c)] = 1.0 - (row[c] >> 24) / 255.0;
+        for (int c = 0; c < rendered->w; ++c) coverage[static_cast<std::size_t>(c)] = static_cast<Uint8>(row[c] >> 24);
         for (int c = 0; c < rendered->w; ++c) {
-            double uncovered = clear[static_cast<std::size_t>(c)];
+            int uncovered = 255 - coverage[static_cast<std::size_t>(c)];
             for (int k = 1; k <= whole + 1 && c - k >= cellStart[static_cast<std::size_t>(c)]; ++k) {
-                const double weight = k <= whole ? 1.0 : part;
-                uncovered *= 1.0 - weight * (1.0 - clear[static_cast<std::size_t>(c - k)]);
+                int copy = coverage[static_cast<std::size_t>(c - k)];
+                if (k > whole) copy = (copy * partWeight) >> 8;
+                uncovered = (uncovered * (255 - copy) + 127) / 255;
             }
-            const auto alpha = static_cast<Uint32>((1.0 - uncovered) * 255.0 + 0.5);
+            const auto alpha = static_cast<Uint32>(255 - uncovered);
             row[c] = alpha == 0 ? 0u : (alpha << 24) | (color & 0x00ffffffu);
         }
     }
