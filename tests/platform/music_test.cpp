@@ -257,7 +257,7 @@ std::string toneWav(const std::string& name, double hertz) {
     for (char c : std::string("data")) bytes.push_back(static_cast<unsigned char>(c));
     put32(data);
     for (int i = 0; i < kFrames; ++i) {
-        const auto v = static_cast<Sint16>(16000.0 * std::sin(2.0 * M_PI * hertz * i / kRate));
+        const auto v = static_cast<Sint16>(16000.0 * std::sin(2.0 * 3.14159265358979 * hertz * i / kRate));
         put16(static_cast<Uint16>(v));
         put16(static_cast<Uint16>(v));
     }
