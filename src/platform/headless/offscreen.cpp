@@ -14,7 +14,9 @@ void OffscreenOutput::configure(int width, int height, const char* /*caption*/) 
 bool OffscreenOutput::init() {
     if (renderer_ != nullptr) return true;
     // No alpha in the target: what is drawn is what a window would show.
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGB888);
+    const bool sized = outputWidth_ > 0 && outputHeight_ > 0;
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, sized ? outputWidth_ : width_, sized ? outputHeight_ : height_, 32,
+                                              SDL_PIXELFORMAT_RGB888);
     if (surface_ == nullptr) {
         std::fprintf(stderr, "olvend: cannot make an offscreen surface: %s\n", SDL_GetError());
         return false;
@@ -26,7 +28,7 @@ bool OffscreenOutput::init() {
         surface_ = nullptr;
         return false;
     }
-    canvas_.start(renderer_, fontFile_);
+    canvas_.start(renderer_, width_, height_, fontFile_);
     // Every pixel here is the CPU's work: what an opaque backdrop covers is
     // better not drawn.
     canvas_.deferDrawing(true);

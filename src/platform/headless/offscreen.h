@@ -1,6 +1,8 @@
 // The offscreen face: the window's drawing code on an SDL software renderer
-// over an 800x600 surface in memory. Needs no display and plays no music;
-// a frame can be read back pixel by pixel or saved as a PNG.
+// over a surface in memory, 800x600 unless told another size (the picture
+// then scaled to fit, as a window of that size shows it). Needs no display
+// and plays no music; a frame can be read back pixel by pixel or saved as a
+// PNG.
 #pragma once
 
 #include <SDL.h>
@@ -29,8 +31,15 @@ public:
     // Draws text in this font file rather than the one fontconfig finds;
     // takes effect at init.
     void useFontFile(std::string file) { fontFile_ = std::move(file); }
+    // Draws on a surface of this size rather than the picture's; takes
+    // effect at init.
+    void useOutputSize(int width, int height) {
+        outputWidth_ = width;
+        outputHeight_ = height;
+    }
 
-    // What has been drawn so far, as 0xRRGGBB; 0 outside the surface.
+    // What has been drawn so far at (x, y) of the surface, as 0xRRGGBB; 0
+    // outside it.
     unsigned pixel(int x, int y);
     // Saves what has been drawn as a PNG. False, with a line on stderr, on failure.
     bool save(const char* path);
@@ -41,6 +50,8 @@ public:
 private:
     int width_ = 800;
     int height_ = 600;
+    int outputWidth_ = 0;  // 0: the picture's own size
+    int outputHeight_ = 0;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string fontFile_;

@@ -1,5 +1,7 @@
 #include "platform/sdl/canvas.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -149,13 +151,18 @@ void embolden(TTF_Font* font, const std::string& line, SDL_Surface* rendered, un
 
 }  // namespace
 
-void Canvas::start(SDL_Renderer* renderer, const std::string& fontFile) {
+void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::string& fontFile) {
     renderer_ = renderer;
     SDL_RendererInfo info;
     maxImageSide_ = kMaxImageSide;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    SDL_GetRendererOutputSize(renderer, &targetWidth_, &targetHeight_);
     drawingCount_ = 0;
+    width_ = width;
+    height_ = height;
+    int outputWidth = width;
+    int outputHeight = height;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    fitTo(outputWidth, outputHeight);
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
         maxImageSide_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
                                                                           : info.max_texture_height;
@@ -202,12 +209,69 @@ void Canvas::stop() {
     fontReported_ = false;
     fontSize_ = 16;
     antialiased_ = false;
+    scale_ = 1.0;
+    textScale_ = 1.0;
+    picture_ = SDL_Rect{};
     renderer_ = nullptr;
+}
+
+int Canvas::scaled(int length) const { return static_cast<int>(std::lround(length * scale_)); }
+
+// Each edge is scaled on its own, so that images side by side in the game's
+// picture stay side by side, with neither a gap nor an overlap.
+SDL_Rect Canvas::scaledRect(int x, int y, int width, int height) const {
+    const int left = scaled(x);
+    const int top = scaled(y);
+    return SDL_Rect{left, top, scaled(x + width) - left, scaled(y + height) - top};
+}
+
+// At a whole scale every pixel becomes a square of whole pixels: copied as
+// they are, the images stay sharp. At a fractional one, nearest sampling
+// would make some pixels a pixel wider than others; blending neighbours
+// keeps lines even.
+void Canvas::setScaleMode(SDL_Texture* texture) const {
+    if (texture == nullptr) return;
+    SDL_SetTextureScaleMode(texture, scale_ == std::floor(scale_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+}
+
+void Canvas::fitTo(int outputWidth, int outputHeight) {
+    if (renderer_ == nullptr || width_ <= 0 || height_ <= 0 || outputWidth <= 0 || outputHeight <= 0) return;
+    flush();  // kept drawings are placed for the old fit
+    const double scale = std::min(static_cast<double>(outputWidth) / width_, static_cast<double>(outputHeight) / height_);
+    const bool rescaled = scale != scale_;
+    scale_ = scale;
+    const int pictureWidth = scaled(width_);
+    const int pictureHeight = scaled(height_);
+    picture_ = SDL_Rect{(outputWidth - pictureWidth) / 2, (outputHeight - pictureHeight) / 2, pictureWidth, pictureHeight};
+    // Drawing is relative to the viewport and cut off at its edges, so that
+    // nothing spills into the bars; a clear still clears the whole output.
+    SDL_RenderSetViewport(renderer_, &picture_);
+    if (rescaled) {
+        for (const Image& image : images_) {
+            setScaleMode(image.texture);
+            setScaleMode(image.mirrored);
+        }
+    }
+    if (texts_.empty() && textScale_ != scale_) {
+        textScale_ = scale_;
+        sizeFont();
+    }
+}
+
+void Canvas::rasteriseTextsAtScale() {
+    if (textScale_ == scale_) return;
+    flush();  // kept drawings may use these textures
+    textScale_ = scale_;
+    sizeFont();
+    for (auto& entry : texts_) {
+        if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
+        entry.second = rasterise(entry.first.text.c_str(), entry.first.color);
+    }
 }
 
 void Canvas::clear() {
     if (renderer_ == nullptr) return;
-    draw(Drawing{nullptr, SDL_Rect{0, 0, targetWidth_, targetHeight_}, SDL_BLENDMODE_NONE, false});
+    draw(Drawing{nullptr, SDL_Rect{0, 0, picture_.w, picture_.h}, SDL_BLENDMODE_NONE, false});
     drawnSinceClear_ = false;
 }
 
@@ -234,7 +298,7 @@ void Canvas::draw(const Drawing& drawing) {
     // kept before it (the room drawn again under a message, for one).
     const SDL_Rect& at = drawing.where;
     const bool coversAll = (drawing.texture == nullptr || drawing.mode == SDL_BLENDMODE_NONE) && at.x <= 0 &&
-                           at.y <= 0 && at.x + at.w >= targetWidth_ && at.y + at.h >= targetHeight_;
+                           at.y <= 0 && at.x + at.w >= picture_.w && at.y + at.h >= picture_.h;
     if (coversAll) drawingCount_ = 0;
     if (drawingCount_ == drawings_.size()) flush();
     drawings_[drawingCount_++] = drawing;
@@ -325,6 +389,8 @@ int Canvas::loadImage(const char* path, PreparedImage& prepared) {
     if (texture != nullptr && prepared.mirrored != nullptr) {
         image.mirrored = SDL_CreateTextureFromSurface(renderer_, prepared.mirrored);
     }
+    setScaleMode(image.texture);
+    setScaleMode(image.mirrored);
     freePrepared(prepared);
     warm(image.texture, image.mode);
     warm(image.mirrored, image.mode);
@@ -339,7 +405,7 @@ int Canvas::loadImage(const char* path, PreparedImage& prepared) {
 void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
     if (renderer_ == nullptr || image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
     const Image& drawn = images_[static_cast<std::size_t>(image)];
-    const SDL_Rect where{x, y, drawn.width, drawn.height};
+    const SDL_Rect where = scaledRect(x, y, drawn.width, drawn.height);
     // Plain copies wherever possible: the software renderer makes a
     // temporary surface for every flipped (or "Ex") copy.
     if (mirrored && drawn.mirrored == nullptr) {
@@ -390,14 +456,22 @@ void Canvas::openFont() {
             return;
         }
     }
-    // The size asked for is the height of a character cell in pixels; find
-    // the point size whose line height is exactly that (or the nearest below).
-    int points = fontSize_;
+    sizeFont();
+}
+
+// The size asked for is the height of a character cell in the game's
+// pixels; at the texts' scale it is that many times larger. Finds the point
+// size whose line height is exactly that (or the nearest below). Sizing the
+// one open font keeps whatever style it was given.
+void Canvas::sizeFont() {
+    if (font_ == nullptr) return;
+    const int cell = std::max(1, static_cast<int>(std::lround(fontSize_ * textScale_)));
+    int points = cell;
     TTF_SetFontSize(font_, points);
-    while (TTF_FontHeight(font_) > fontSize_ && points > 1) TTF_SetFontSize(font_, --points);
-    while (points < fontSize_ * 2) {
+    while (TTF_FontHeight(font_) > cell && points > 1) TTF_SetFontSize(font_, --points);
+    while (points < cell * 2) {
         TTF_SetFontSize(font_, points + 1);
-        if (TTF_FontHeight(font_) > fontSize_) {
+        if (TTF_FontHeight(font_) > cell) {
             TTF_SetFontSize(font_, points);
             break;
         }
@@ -417,7 +491,7 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
     TextTexture result;
     if (font_ == nullptr || renderer_ == nullptr) return result;
     // SDL_ttf has no line-skip setting: each line is rendered on its own and
-    // placed kLineAdvance lower than the one before.
+    // placed kLineAdvance (scaled) lower than the first, line by line.
     std::vector<SDL_Surface*> lines;
     int width = 0;
     const char* start = text;
@@ -440,7 +514,10 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
         if (end == nullptr) break;
         start = end + 1;
     }
-    const int height = static_cast<int>(lines.size() - 1) * kLineAdvance + TTF_FontHeight(font_);
+    auto lineTop = [&](std::size_t line) {
+        return static_cast<int>(std::lround(static_cast<double>(line) * kLineAdvance * textScale_));
+    };
+    const int height = lineTop(lines.size() - 1) + TTF_FontHeight(font_);
     if (width > 0) {
         SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (block != nullptr) {
@@ -448,10 +525,12 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
             for (std::size_t i = 0; i < lines.size(); ++i) {
                 if (lines[i] == nullptr) continue;
                 SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
-                SDL_Rect at{0, static_cast<int>(i) * kLineAdvance, lines[i]->w, lines[i]->h};
+                SDL_Rect at{0, lineTop(i), lines[i]->w, lines[i]->h};
                 SDL_BlitSurface(lines[i], nullptr, block, &at);
             }
             result.texture = SDL_CreateTextureFromSurface(renderer_, block);
+            // Only stretched while the picture's scale has just changed.
+            if (result.texture != nullptr) SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
             warm(result.texture, SDL_BLENDMODE_BLEND);
             result.width = width;
             result.height = height;
@@ -476,7 +555,12 @@ const Canvas::TextTexture* Canvas::text(const char* text, unsigned color) {
 void Canvas::drawText(int x, int y, const char* text, unsigned color) {
     const TextTexture* drawn = this->text(text, color);
     if (drawn == nullptr || drawn->texture == nullptr) return;
-    const SDL_Rect where{x, y, drawn->width, drawn->height};
+    SDL_Rect where{scaled(x), scaled(y), drawn->width, drawn->height};
+    if (textScale_ != scale_) {
+        const double stretch = scale_ / textScale_;
+        where.w = static_cast<int>(std::lround(drawn->width * stretch));
+        where.h = static_cast<int>(std::lround(drawn->height * stretch));
+    }
     draw(Drawing{drawn->texture, where, SDL_BLENDMODE_BLEND, false});
     drawnSinceClear_ = true;
 }

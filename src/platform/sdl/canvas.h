@@ -1,6 +1,13 @@
 // The drawing shared by the window and the offscreen surface: images as
 // textures, text rasterised with SDL_ttf and cached, all on one SDL renderer
 // that the face made. The faces differ only in where the renderer draws.
+//
+// The game draws in the coordinates of its own picture (800x600). Where the
+// output has another size (a resized window, full screen, a HiDPI display),
+// the picture is scaled to fit, its shape kept, centred between black bars:
+// images are drawn to the scaled rectangles (smoothly at a fractional scale,
+// pixel for pixel at a whole one), and texts are rasterised at the scaled
+// size, so that their strokes are as sharp as the font makes them there.
 #pragma once
 
 #include <SDL.h>
@@ -39,10 +46,11 @@ public:
     Canvas& operator=(const Canvas&) = delete;
     ~Canvas() { stop(); }
 
-    // Starts drawing on `renderer` (kept, not owned) and looks up the font,
-    // or takes `fontFile` when one is given. A missing font is reported once
-    // on stderr; text then draws nothing.
-    void start(SDL_Renderer* renderer, const std::string& fontFile = "");
+    // Starts drawing a picture of `width` x `height` on `renderer` (kept, not
+    // owned), fitted to the renderer's output, and looks up the font, or
+    // takes `fontFile` when one is given. A missing font is reported once on
+    // stderr; text then draws nothing.
+    void start(SDL_Renderer* renderer, int width, int height, const std::string& fontFile = "");
     // Frees every texture and the font. The renderer is the face's to free.
     void stop();
 
@@ -63,9 +71,26 @@ public:
     void drawText(int x, int y, const char* text, unsigned color);
     void prepareText(const char* text, unsigned color);
 
+    // Fits the picture to an output of this many pixels (the renderer's
+    // output size, asked again whenever it may have changed): the scale and
+    // the bars are worked out and the renderer's viewport set to the
+    // picture. Cheap, and no allocation; the cached texts keep the scale
+    // they were rasterised at (drawn stretched meanwhile) until
+    // rasteriseTextsAtScale().
+    void fitTo(int outputWidth, int outputHeight);
+    // Rasterises every cached text again at the picture's scale; nothing
+    // when they are at that scale already.
+    void rasteriseTextsAtScale();
+    bool textsAtScale() const { return textScale_ == scale_; }
+    // Output pixels per pixel of the game's picture.
+    double scale() const { return scale_; }
+    // Where the picture is in the output, in output pixels.
+    SDL_Rect picture() const { return picture_; }
+
     // The largest width or height of an image this canvas accepts.
     int maxImageSide() const { return maxImageSide_; }
     bool hasFont() const { return font_ != nullptr; }
+    // The height of a character cell, at the scale the texts are rasterised at.
     int fontHeight() const;
     std::size_t cachedTexts() const { return texts_.size(); }
 
@@ -117,15 +142,22 @@ private:
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
     TextTexture rasterise(const char* text, unsigned color);
     void openFont();
+    void sizeFont();
     void dropTexts();
+    int scaled(int length) const;
+    SDL_Rect scaledRect(int x, int y, int width, int height) const;
+    void setScaleMode(SDL_Texture* texture) const;
 
     SDL_Renderer* renderer_ = nullptr;
     int maxImageSide_ = 0;
     std::vector<Image> images_;
     bool drawnSinceClear_ = true;  // false while the whole target is known to be black
     bool software_ = false;        // the renderer is SDL's software one
-    int targetWidth_ = 0;
-    int targetHeight_ = 0;
+    int width_ = 0;                // the game's picture, in its own pixels
+    int height_ = 0;
+    double scale_ = 1.0;           // output pixels per picture pixel
+    SDL_Rect picture_{};           // the scaled picture in the output (the viewport)
+    double textScale_ = 1.0;       // the scale the cached texts were rasterised at
     bool deferred_ = false;
     // More than a frame of this game draws; a fuller list is flushed early.
     std::array<Drawing, 32> drawings_{};

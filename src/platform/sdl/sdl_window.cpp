@@ -25,7 +25,6 @@ void SdlWindow::configure(int width, int height, const char* caption) {
 
 bool SdlWindow::init() {
     if (started_) return true;
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // A windowed game has no business switching the desktop's compositor off.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
@@ -67,8 +66,8 @@ bool SdlWindow::init() {
         return false;
     }
     // Opens at the game's own size, windowed; the player may then resize it
-    // or go full screen, and the renderer scales the 800x600 picture to fit
-    // (the logical size below), at the display's real pixel density.
+    // or go full screen, and the canvas fits the 800x600 picture to the
+    // renderer's output, at the display's real pixel density.
     window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
@@ -86,8 +85,6 @@ bool SdlWindow::init() {
         shutdown();
         return false;
     }
-    // Letterboxed: the whole picture, its shape kept, black bars around it.
-    SDL_RenderSetLogicalSize(renderer_, width_, height_);
     SDL_SetWindowMinimumSize(window_, width_ / 4, height_ / 4);
     SDL_RendererInfo info;
     const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
@@ -104,7 +101,9 @@ bool SdlWindow::init() {
 
     prefetch_.wait();
     // Where fontconfig found nothing usable, the canvas looks again and says why.
-    canvas_.start(renderer_, fontLookup_.valid() ? fontLookup_.get().file : std::string());
+    canvas_.start(renderer_, width_, height_, fontLookup_.valid() ? fontLookup_.get().file : std::string());
+    SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
+    refit_ = false;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
         pad_.open();
@@ -158,6 +157,8 @@ void SdlWindow::handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+            // SDL puts the renderer's viewport back to the whole output then.
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit_ = true;
             break;
         case SDL_KEYDOWN: {
             const int code = keyCodeOf(event.key.keysym.scancode);
@@ -205,7 +206,29 @@ bool SdlWindow::nextFrameClosed() {
         // Whatever was tapped on the way back in is not a press in the game.
         std::memset(pressed_, 0, sizeof pressed_);
     }
+    if (!closed_) fitToOutput();
     return closed_;
+}
+
+// The output's size is asked of the renderer every frame, never assumed from
+// what was asked of the window: a window manager may refuse or change a
+// size, and without one, full screen changes nothing. The texts follow a new
+// scale once it has held for a few frames, so that dragging the window's
+// edge does not rasterise them again at every step.
+void SdlWindow::fitToOutput() {
+    constexpr int kSettleFrames = 3;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+    if (refit_ || width != outputWidth_ || height != outputHeight_) {
+        canvas_.fitTo(width, height);
+        outputWidth_ = width;
+        outputHeight_ = height;
+        refit_ = false;
+        framesAtThisSize_ = 0;
+    } else if (!canvas_.textsAtScale() && ++framesAtThisSize_ >= kSettleFrames) {
+        canvas_.rasteriseTextsAtScale();
+    }
 }
 
 void SdlWindow::readKeys(char keys[256]) {
@@ -243,10 +266,53 @@ void SdlWindow::windowKey(const SDL_Keysym& key) {
 void SdlWindow::toggleFullscreen() {
     if (window_ == nullptr) return;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) {
+        placedByUs_ = unframedOnX11();
+        if (placedByUs_) {
+            SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+            SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+            coverDisplay();
+        }
+    }
     // The desktop's own mode: no mode switch, the picture is scaled instead.
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    const bool switched = SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    if (!switched) {
         std::fprintf(stderr, "olvend: cannot switch %s full screen: %s\n", full ? "out of" : "to", SDL_GetError());
     }
+    // Back in the window (or still in it), as it was before.
+    if (placedByUs_ && full == switched) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        placedByUs_ = false;
+    }
+}
+
+// On X, full screen is the window manager's to grant, and it puts the window
+// back afterwards. With none (a kiosk, a bare X session), SDL takes the
+// window for full screen while the X window keeps its size and place, and
+// the picture would be cut off; but then a window is placed and sized just
+// as its program asks. A window with no frame round it may have no manager:
+// the game covers the display itself before asking, and puts the window back
+// after. (A framed window has a manager, which would take the covering for
+// the window's own size and put it back there.)
+bool SdlWindow::unframedOnX11() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return false;
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    const bool framed = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                        (top > 0 || left > 0 || bottom > 0 || right > 0);
+    return !framed;
+}
+
+void SdlWindow::coverDisplay() {
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
 }
 
 int SdlWindow::loadImage(const char* path) {

@@ -50,13 +50,17 @@ public:
     bool musicMuted() const { return music_.muted(); }
     // The SDL render driver in use ("opengl", "software"...), for measuring.
     const std::string& rendererName() const { return rendererName_; }
+    // Between the window and full screen, as F11 switches (also for measuring).
+    void toggleFullscreen();
 
 private:
     void handle(const SDL_Event& event);
     static bool isWindowKey(const SDL_Keysym& key);
     static bool isMuteKey(const SDL_Keysym& key);
     void windowKey(const SDL_Keysym& key);
-    void toggleFullscreen();
+    bool unframedOnX11() const;
+    void coverDisplay();
+    void fitToOutput();
 
     int width_ = 800;
     int height_ = 600;
@@ -75,6 +79,13 @@ private:
     std::unique_ptr<FramePacer> pacer_;
     bool closed_ = false;
     bool focused_ = true;
+    // The renderer's output the canvas was last fitted to.
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    bool refit_ = false;  // the viewport was reset by SDL
+    int framesAtThisSize_ = 0;
+    bool placedByUs_ = false;  // full screen over a window the game placed itself
+    SDL_Rect windowed_{};      // where that window was before
     // Keys that went down since the last snapshot: a tap shorter than a
     // frame still shows in one snapshot.
     char pressed_[256] = {};
