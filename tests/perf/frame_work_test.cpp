@@ -1,7 +1,9 @@
 // Once the game has started, a frame on the offscreen face allocates nothing,
 // opens no file, rasterises no text and makes no texture: everything it draws
 // was loaded or prepared at startup. Counted frame by frame over the scripted
-// playthroughs, which between them show every screen and every prompt.
+// playthroughs, which between them show every screen and every prompt, at
+// the picture's own size and scaled to a full HD screen (1.8 times, images
+// filtered, texts rasterised at that size).
 //
 // The offscreen face plays no music, so the frames that call PlayMusic are
 // held to zero like any other here. On the window's face such a frame opens
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstring>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "main/game_loop.h"
@@ -69,10 +72,11 @@ platform::Script readScript(const std::string& name) {
 // Plays `scriptName` from a fresh start on the offscreen face and counts the
 // work of every loop iteration, loop test included. `meddle`, when given,
 // runs between frames: it lets a test do work the count must catch.
-RunReport playCounted(const std::string& scriptName, FrameHook meddle = nullptr) {
+RunReport playCounted(const std::string& scriptName, FrameHook meddle = nullptr, SDL_Point outputSize = {0, 0}) {
     RunReport report;
     platform::ScriptInput input(readScript(scriptName));
     WatchedOffscreen output;
+    output.useOutputSize(outputSize.x, outputSize.y);
     game = GameState{};
     platform::attach(&input, &output);
 
@@ -110,10 +114,20 @@ std::string describe(const RunReport& report) {
     return text;
 }
 
-class FrameWork : public testing::TestWithParam<const char*> {};
+struct Playthrough {
+    const char* script;
+    SDL_Point outputSize;  // {0, 0}: the picture's own
+};
+
+void PrintTo(const Playthrough& p, std::ostream* os) {
+    *os << p.script;
+    if (p.outputSize.x != 0) *os << " at " << p.outputSize.x << "x" << p.outputSize.y;
+}
+
+class FrameWork : public testing::TestWithParam<Playthrough> {};
 
 TEST_P(FrameWork, NoFrameAfterStartupAllocatesOpensRasterisesOrMakesTextures) {
-    const RunReport report = playCounted(GetParam());
+    const RunReport report = playCounted(GetParam().script, nullptr, GetParam().outputSize);
     ASSERT_TRUE(report.started);
     ASSERT_GT(report.frames, 10);
     EXPECT_EQ(report.offenceCount, 0u) << report.offenceCount << " of " << report.frames
@@ -121,10 +135,18 @@ TEST_P(FrameWork, NoFrameAfterStartupAllocatesOpensRasterisesOrMakesTextures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Playthroughs, FrameWork,
-                         testing::Values("menus.txt", "ending1_sleep.txt", "ending2_study.txt", "ending3_leave.txt"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         testing::Values(Playthrough{"menus.txt", {0, 0}}, Playthrough{"ending1_sleep.txt", {0, 0}},
+                                         Playthrough{"ending2_study.txt", {0, 0}},
+                                         Playthrough{"ending3_leave.txt", {0, 0}},
+                                         Playthrough{"menus.txt", {1920, 1080}},
+                                         Playthrough{"ending2_study.txt", {1920, 1080}}),
+                         [](const testing::TestParamInfo<Playthrough>& info) {
+                             std::string name = info.param.script;
                              name = name.substr(0, name.find('.'));
+                             if (info.param.outputSize.x != 0) {
+                                 name += "_at_" + std::to_string(info.param.outputSize.x) + "x" +
+                                         std::to_string(info.param.outputSize.y);
+                             }
                              return name;
                          });
 

@@ -1,7 +1,7 @@
 // olvend-replay: runs the game's real frame loop from startup on a script of
 // inputs and prints what happened.
 //
-//   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--render] [--pacing] SCRIPT
+//   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--size WxH] [--render] [--pacing] SCRIPT
 //
 // SCRIPT is a path or - for standard input (format: platform/recorded/script.h).
 // --trace prints one JSON object per line: frame 0 after startup, then one
@@ -13,6 +13,8 @@
 // --shot N=FILE.png draws offscreen (no display needed) and saves the frame
 //   that loop iteration N (1 = the first) drew; may be given many times.
 //   A relative FILE is relative to where olvend-replay was started.
+// --size WxH draws the shots (or --render's frames) on a surface of that
+//   size, the picture scaled to fit as in a window of that size.
 // --render draws every frame offscreen without saving any, and prints on
 //   stderr what a frame cost: "render: F frames, mean M ms, p99 P ms".
 // --pacing draws in a real window (needs a display) paced as the game is,
@@ -55,12 +57,14 @@ struct Options {
     std::map<long long, std::vector<std::string>> shots;  // iteration -> files
     bool render = false;
     bool pacing = false;
+    int width = 0;  // 0: the picture's own size
+    int height = 0;
 };
 
 int usage(const char* message) {
     std::fprintf(stderr,
                  "olvend-replay: %s\nusage: olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] "
-                 "[--render] [--pacing] SCRIPT\n",
+                 "[--size WxH] [--render] [--pacing] SCRIPT\n",
                  message);
     return 2;
 }
@@ -106,6 +110,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
             if (!parseShot(argv[i], options, error)) return false;
+        } else if (std::strcmp(arg, "--size") == 0) {
+            char tail = 0;
+            if (++i >= argc || std::sscanf(argv[i], "%dx%d%c", &options.width, &options.height, &tail) != 2 ||
+                options.width < 1 || options.height < 1 || options.width > 16384 || options.height > 16384) {
+                error = "--size needs WxH, as 1920x1080";
+                return false;
+            }
         } else if (std::strcmp(arg, "--render") == 0) {
             options.render = true;
         } else if (std::strcmp(arg, "--pacing") == 0) {
@@ -184,6 +195,7 @@ int main(int argc, char** argv) {
     platform::ScriptInput input(std::move(script));
     platform::NullOutput nullOutput;
     platform::OffscreenOutput offscreen;
+    offscreen.useOutputSize(options.width, options.height);
     platform::SdlWindow window;
     ScriptInWindow windowInput(input, window);
     platform::Output* output = &nullOutput;

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/image_decode.h"
+#include "platform/sdl/resample.h"
 
 namespace platform {
 namespace {
@@ -192,10 +193,7 @@ void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::str
 void Canvas::stop() {
     drawingCount_ = 0;
     dropTexts();
-    for (Image& image : images_) {
-        if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
-        if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
-    }
+    for (Image& image : images_) freeImage(image);
     images_.clear();
     if (font_ != nullptr) {
         TTF_CloseFont(font_);
@@ -210,7 +208,7 @@ void Canvas::stop() {
     fontSize_ = 16;
     antialiased_ = false;
     scale_ = 1.0;
-    textScale_ = 1.0;
+    madeScale_ = 1.0;
     picture_ = SDL_Rect{};
     renderer_ = nullptr;
 }
@@ -225,20 +223,11 @@ SDL_Rect Canvas::scaledRect(int x, int y, int width, int height) const {
     return SDL_Rect{left, top, scaled(x + width) - left, scaled(y + height) - top};
 }
 
-// At a whole scale every pixel becomes a square of whole pixels: copied as
-// they are, the images stay sharp. At a fractional one, nearest sampling
-// would make some pixels a pixel wider than others; blending neighbours
-// keeps lines even.
-void Canvas::setScaleMode(SDL_Texture* texture) const {
-    if (texture == nullptr) return;
-    SDL_SetTextureScaleMode(texture, scale_ == std::floor(scale_) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-}
-
 void Canvas::fitTo(int outputWidth, int outputHeight) {
     if (renderer_ == nullptr || width_ <= 0 || height_ <= 0 || outputWidth <= 0 || outputHeight <= 0) return;
     flush();  // kept drawings are placed for the old fit
     const double scale = std::min(static_cast<double>(outputWidth) / width_, static_cast<double>(outputHeight) / height_);
-    const bool rescaled = scale != scale_;
+    const bool rescaled = scale != scale_ || scale != madeScale_;
     scale_ = scale;
     const int pictureWidth = scaled(width_);
     const int pictureHeight = scaled(height_);
@@ -246,22 +235,18 @@ void Canvas::fitTo(int outputWidth, int outputHeight) {
     // Drawing is relative to the viewport and cut off at its edges, so that
     // nothing spills into the bars; a clear still clears the whole output.
     SDL_RenderSetViewport(renderer_, &picture_);
-    if (rescaled) {
-        for (const Image& image : images_) {
-            setScaleMode(image.texture);
-            setScaleMode(image.mirrored);
-        }
-    }
-    if (texts_.empty() && textScale_ != scale_) {
-        textScale_ = scale_;
+    // Before anything is made there is nothing to make again.
+    if (rescaled && images_.empty() && texts_.empty()) {
+        madeScale_ = scale_;
         sizeFont();
     }
 }
 
-void Canvas::rasteriseTextsAtScale() {
-    if (textScale_ == scale_) return;
+void Canvas::remakeAtScale() {
+    if (madeScale_ == scale_) return;
     flush();  // kept drawings may use these textures
-    textScale_ = scale_;
+    madeScale_ = scale_;
+    for (Image& image : images_) makeTextures(image);
     sizeFont();
     for (auto& entry : texts_) {
         if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
@@ -379,33 +364,92 @@ int Canvas::loadImage(const char* path, PreparedImage& prepared) {
         freePrepared(prepared);
         return loadImage(path);
     }
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-    Image image{texture, nullptr, pixels->w, pixels->h};
+    Image image;
+    image.pixels = pixels;
+    image.mirroredPixels = prepared.mirrored;
+    image.width = pixels->w;
+    image.height = pixels->h;
     image.opaque = prepared.opaque;
     image.binaryAlpha = prepared.binaryAlpha;
+    prepared = PreparedImage{};  // the image's now
     const bool sprite = pixels->w * pixels->h <= kMirroredTwinMaxPixels;
     // Sprites are mostly drawn see-through, backdrops opaque.
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    if (texture != nullptr && prepared.mirrored != nullptr) {
-        image.mirrored = SDL_CreateTextureFromSurface(renderer_, prepared.mirrored);
-    }
-    setScaleMode(image.texture);
-    setScaleMode(image.mirrored);
-    freePrepared(prepared);
-    warm(image.texture, image.mode);
-    warm(image.mirrored, image.mode);
-    if (texture == nullptr) {
+    if (!makeTextures(image)) {
         std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
+        freeImage(image);
         return -1;
     }
     images_.push_back(image);
     return static_cast<int>(images_.size()) - 1;
 }
 
+// A texture of `pixels` at the scale things are made at, and its size. A
+// failure there (a texture too large for the renderer, say) falls back on
+// the image as it is, stretched when drawn.
+SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, int& width, int& height) {
+    width = std::max(1, static_cast<int>(std::lround(pixels->w * madeScale_)));
+    height = std::max(1, static_cast<int>(std::lround(pixels->h * madeScale_)));
+    SDL_Texture* texture = nullptr;
+    if (width != pixels->w || height != pixels->h) {
+        SDL_Surface* resized = resampled(pixels, width, height);
+        if (resized != nullptr) {
+            texture = SDL_CreateTextureFromSurface(renderer_, resized);
+            SDL_FreeSurface(resized);
+        }
+    }
+    if (texture == nullptr) {
+        width = pixels->w;
+        height = pixels->h;
+        texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    }
+    // Only stretched while the picture's scale has just changed, or after a
+    // failure above.
+    if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+// (Re)makes an image's textures at the scale things are made at. False when
+// even the image as it is makes no texture.
+bool Canvas::makeTextures(Image& image) {
+    if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
+    image.mirrored = nullptr;
+    image.texture = textureAtScale(image.pixels, image.madeWidth, image.madeHeight);
+    if (image.texture == nullptr) return false;
+    if (image.mirroredPixels != nullptr) {
+        int width = 0;
+        int height = 0;
+        image.mirrored = textureAtScale(image.mirroredPixels, width, height);
+        // Drawn with the other's size: a twin of another size is no twin.
+        if (image.mirrored != nullptr && (width != image.madeWidth || height != image.madeHeight)) {
+            SDL_DestroyTexture(image.mirrored);
+            image.mirrored = nullptr;
+        }
+    }
+    warm(image.texture, image.mode);
+    warm(image.mirrored, image.mode);
+    return true;
+}
+
+void Canvas::freeImage(Image& image) {
+    if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
+    if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
+    if (image.pixels != nullptr) SDL_FreeSurface(image.pixels);
+    if (image.mirroredPixels != nullptr) SDL_FreeSurface(image.mirroredPixels);
+    image = Image{};
+}
+
 void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
     if (renderer_ == nullptr || image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
     const Image& drawn = images_[static_cast<std::size_t>(image)];
-    const SDL_Rect where = scaledRect(x, y, drawn.width, drawn.height);
+    // Made at this scale, an image is copied at its own size, pixel for
+    // pixel; otherwise the renderer stretches it to the scaled rectangle.
+    SDL_Rect where = scaledRect(x, y, drawn.width, drawn.height);
+    if (madeScale_ == scale_) {
+        where.w = drawn.madeWidth;
+        where.h = drawn.madeHeight;
+    }
     // Plain copies wherever possible: the software renderer makes a
     // temporary surface for every flipped (or "Ex") copy.
     if (mirrored && drawn.mirrored == nullptr) {
@@ -465,7 +509,7 @@ void Canvas::openFont() {
 // one open font keeps whatever style it was given.
 void Canvas::sizeFont() {
     if (font_ == nullptr) return;
-    const int cell = std::max(1, static_cast<int>(std::lround(fontSize_ * textScale_)));
+    const int cell = std::max(1, static_cast<int>(std::lround(fontSize_ * madeScale_)));
     int points = cell;
     TTF_SetFontSize(font_, points);
     while (TTF_FontHeight(font_) > cell && points > 1) TTF_SetFontSize(font_, --points);
@@ -515,7 +559,7 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
         start = end + 1;
     }
     auto lineTop = [&](std::size_t line) {
-        return static_cast<int>(std::lround(static_cast<double>(line) * kLineAdvance * textScale_));
+        return static_cast<int>(std::lround(static_cast<double>(line) * kLineAdvance * madeScale_));
     };
     const int height = lineTop(lines.size() - 1) + TTF_FontHeight(font_);
     if (width > 0) {
@@ -556,8 +600,8 @@ void Canvas::drawText(int x, int y, const char* text, unsigned color) {
     const TextTexture* drawn = this->text(text, color);
     if (drawn == nullptr || drawn->texture == nullptr) return;
     SDL_Rect where{scaled(x), scaled(y), drawn->width, drawn->height};
-    if (textScale_ != scale_) {
-        const double stretch = scale_ / textScale_;
+    if (madeScale_ != scale_) {
+        const double stretch = scale_ / madeScale_;
         where.w = static_cast<int>(std::lround(drawn->width * stretch));
         where.h = static_cast<int>(std::lround(drawn->height * stretch));
     }

@@ -5,9 +5,10 @@
 // The game draws in the coordinates of its own picture (800x600). Where the
 // output has another size (a resized window, full screen, a HiDPI display),
 // the picture is scaled to fit, its shape kept, centred between black bars:
-// images are drawn to the scaled rectangles (smoothly at a fractional scale,
-// pixel for pixel at a whole one), and texts are rasterised at the scaled
+// images are resized once for that scale (smoothly at a fractional scale,
+// each pixel repeated at a whole one), and texts rasterised at the scaled
 // size, so that their strokes are as sharp as the font makes them there.
+// Every frame then copies pixel for pixel, as at the picture's own size.
 #pragma once
 
 #include <SDL.h>
@@ -74,14 +75,14 @@ public:
     // Fits the picture to an output of this many pixels (the renderer's
     // output size, asked again whenever it may have changed): the scale and
     // the bars are worked out and the renderer's viewport set to the
-    // picture. Cheap, and no allocation; the cached texts keep the scale
-    // they were rasterised at (drawn stretched meanwhile) until
-    // rasteriseTextsAtScale().
+    // picture. Cheap, and no allocation; the images and texts made so far
+    // keep the scale they were made at (stretched by the renderer meanwhile)
+    // until remakeAtScale().
     void fitTo(int outputWidth, int outputHeight);
-    // Rasterises every cached text again at the picture's scale; nothing
-    // when they are at that scale already.
-    void rasteriseTextsAtScale();
-    bool textsAtScale() const { return textScale_ == scale_; }
+    // Resizes every image and rasterises every cached text again at the
+    // picture's scale; nothing when they are at that scale already.
+    void remakeAtScale();
+    bool atScale() const { return madeScale_ == scale_; }
     // Output pixels per pixel of the game's picture.
     double scale() const { return scale_; }
     // Where the picture is in the output, in output pixels.
@@ -90,16 +91,20 @@ public:
     // The largest width or height of an image this canvas accepts.
     int maxImageSide() const { return maxImageSide_; }
     bool hasFont() const { return font_ != nullptr; }
-    // The height of a character cell, at the scale the texts are rasterised at.
+    // The height of a character cell, at the scale the texts are made at.
     int fontHeight() const;
     std::size_t cachedTexts() const { return texts_.size(); }
 
 private:
     struct Image {
-        SDL_Texture* texture = nullptr;
-        SDL_Texture* mirrored = nullptr;  // made at load for sprite-sized images
-        int width = 0;
+        SDL_Texture* texture = nullptr;   // at the scale made at
+        SDL_Texture* mirrored = nullptr;  // made for sprite-sized images
+        SDL_Surface* pixels = nullptr;    // as decoded, kept to be made at another scale
+        SDL_Surface* mirroredPixels = nullptr;
+        int width = 0;   // in the game's pixels
         int height = 0;
+        int madeWidth = 0;  // the textures' size
+        int madeHeight = 0;
         bool opaque = false;       // every pixel's alpha is 255: blending changes nothing
         bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // the way it was first drawn (see warm)
@@ -140,13 +145,15 @@ private:
 
     const TextTexture* text(const char* text, unsigned color);
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
+    SDL_Texture* textureAtScale(SDL_Surface* pixels, int& width, int& height);
+    bool makeTextures(Image& image);
+    static void freeImage(Image& image);
     TextTexture rasterise(const char* text, unsigned color);
     void openFont();
     void sizeFont();
     void dropTexts();
     int scaled(int length) const;
     SDL_Rect scaledRect(int x, int y, int width, int height) const;
-    void setScaleMode(SDL_Texture* texture) const;
 
     SDL_Renderer* renderer_ = nullptr;
     int maxImageSide_ = 0;
@@ -157,7 +164,7 @@ private:
     int height_ = 0;
     double scale_ = 1.0;           // output pixels per picture pixel
     SDL_Rect picture_{};           // the scaled picture in the output (the viewport)
-    double textScale_ = 1.0;       // the scale the cached texts were rasterised at
+    double madeScale_ = 1.0;       // the scale the images and cached texts were made at
     bool deferred_ = false;
     // More than a frame of this game draws; a fuller list is flushed early.
     std::array<Drawing, 32> drawings_{};

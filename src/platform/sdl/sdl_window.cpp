@@ -212,9 +212,9 @@ bool SdlWindow::nextFrameClosed() {
 
 // The output's size is asked of the renderer every frame, never assumed from
 // what was asked of the window: a window manager may refuse or change a
-// size, and without one, full screen changes nothing. The texts follow a new
-// scale once it has held for a few frames, so that dragging the window's
-// edge does not rasterise them again at every step.
+// size, and without one, full screen changes nothing. The images and texts
+// are made again at a new scale once it has held for a few frames, so that
+// dragging the window's edge does not remake them at every step.
 void SdlWindow::fitToOutput() {
     constexpr int kSettleFrames = 3;
     int width = 0;
@@ -226,8 +226,8 @@ void SdlWindow::fitToOutput() {
         outputHeight_ = height;
         refit_ = false;
         framesAtThisSize_ = 0;
-    } else if (!canvas_.textsAtScale() && ++framesAtThisSize_ >= kSettleFrames) {
-        canvas_.rasteriseTextsAtScale();
+    } else if (!canvas_.atScale() && ++framesAtThisSize_ >= kSettleFrames) {
+        canvas_.remakeAtScale();
     }
 }
 
