@@ -49,7 +49,8 @@ same_picture() {
 resize_to() {
     xdotool windowsize "$wid" "${1%x*}" "${1#*x}"
     poll "the window at $1" window_size_is "$wid" "$1"
-    let_frames_pass 3
+    # The images and texts are made again for a new scale a few frames after it.
+    let_frames_pass 8
 }
 
 run=$work/run
@@ -77,7 +78,7 @@ same_picture "$work/tall.png" 1000x750+0+75 0.08
 echo "$name: F11 to full screen and back"
 xdotool key F11
 poll "full screen" window_size_is "$wid" 1600x1200
-let_frames_pass 3
+let_frames_pass 8
 capture "$wid" "$work/full.png"
 same_picture "$work/full.png" 1600x1200+0+0 0.08
 xdotool key F11
