@@ -48,9 +48,11 @@ launch_game() {
     rm -f "$work/out" "$work/err"
     (cd "$dir" && exec env OLVEND_TRACE=1 "$@" >"$work/out" 2>"$work/err") &
     pid=$!
+    # SDL may make its window again when it starts the renderer: the window
+    # is the one there once a frame has been drawn.
+    poll "the first frame" has_line '{"frame":1,'
     poll "the game window" xdotool search --name '^Olvend$'
     wid=$(xdotool search --name '^Olvend$' | sed -n 1p)  # sed reads all: no SIGPIPE under pipefail
-    poll "the first frame" has_line '{"frame":1,'
     xdotool windowfocus "$wid"
     poll "keyboard focus on the game" focused_on "$wid"
 }
