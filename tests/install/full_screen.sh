@@ -27,18 +27,7 @@ fi
 e2e_name=$name
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-wm=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
-    if [ -n "$wm" ] && kill -0 "$wm" 2>/dev/null; then kill -TERM "$wm" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-if [ "$mode" = wm ]; then
-    HOME=$work openbox --sm-disable >"$work/wm.log" 2>&1 &
-    wm=$!
-    poll "the window manager" wm_running
-fi
+if [ "$mode" = wm ]; then start_window_manager; fi
 
 window_place() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x "," y }'; }
 # The share (0..1) of pixels brighter than $2 in picture $1.

@@ -35,3 +35,19 @@ rmse() {
 
 # True when $1 < $2 (decimal numbers).
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# Starts a small window manager (openbox) in the X server, as on a desktop,
+# and waits until it manages windows; it is stopped at exit, before the X
+# server is.
+wm=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
+    if [ -n "$wm" ] && kill -0 "$wm" 2>/dev/null; then kill -TERM "$wm" 2>/dev/null || true; fi
+    rm -rf "$work"
+}
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+start_window_manager() {
+    HOME=$work openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm=$!
+    poll "the window manager" wm_running
+}

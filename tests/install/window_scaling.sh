@@ -22,18 +22,7 @@ fi
 e2e_name=$name
 # shellcheck source=lib.sh
 . "$(dirname "$0")/lib.sh"
-wm=
-# The window manager goes too, before the X server does.
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
-    if [ -n "$wm" ] && kill -0 "$wm" 2>/dev/null; then kill -TERM "$wm" 2>/dev/null || true; fi
-    rm -rf "$work"
-}
-
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-HOME=$work openbox --sm-disable >"$work/wm.log" 2>&1 &
-wm=$!
-poll "the window manager" wm_running
+start_window_manager
 
 # Bars: nothing brighter than a trace of noise.
 dark() { less_than "$(brightest "$1" "$2")" 0.02 || fail "not a black bar at $2 of $(basename "$1")"; }
