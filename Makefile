@@ -13,14 +13,15 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES = build-essential cmake pkg-config \
 	libgtest-dev libbenchmark-dev \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-	libfontconfig-dev fonts-ipafont-gothic \
+	fonts-ipafont-gothic \
 	clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils \
 	imagemagick openbox desktop-file-utils \
 	$(PACKAGES_WEBTEST) \
 	$(PACKAGES_DISTRO) \
 	$(PACKAGES_WEB) \
-	$(PACKAGES_MUSIC)
+	$(PACKAGES_MUSIC) \
+	$(PACKAGES_WINDOWS)
 
 # The web font subset (fontTools) and the browser tests (Chromium, driven by
 # playwright-core from npm). Node.js and npm are looked for as commands by
@@ -40,7 +41,10 @@ PACKAGES_WEB := emscripten node-acorn python3
 # The music loop test decodes the MP3s with libmpg123, SDL2_mixer's decoder.
 PACKAGES_MUSIC := libmpg123-dev
 
-.PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean
+# The Windows build (make windows) and its test under Wine.
+PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w64-x86-64
+
+.PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean windows test-windows
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do \
@@ -62,6 +66,7 @@ run: build
 # UndefinedBehaviorSanitizer, then a minute of fuzzing.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-windows
 	$(MAKE) --no-print-directory test-sanitized
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 	$(MAKE) --no-print-directory test-web
@@ -152,6 +157,21 @@ web-test-tools: deps
 web-run: web
 	@echo "Olvend in the browser: http://127.0.0.1:$(WEB_PORT)/"
 	cd $(WEB_BUILD)/site && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+# The Windows zip, build-windows/olvend-VERSION-windows-x64.zip: olvend.exe
+# cross-built with mingw-w64, SDL2 and its companions built once from
+# Debian's source packages into $(WINDOWS_CACHE) (packaging/windows/).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_CACHE ?= $(HOME)/.cache/olvend-windows
+windows: deps
+	deps=$$(JOBS=$(JOBS) packaging/windows/build-deps.sh $(WINDOWS_CACHE)) && \
+	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw-w64.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$$deps -DCMAKE_PREFIX_PATH=$$deps -DOLVEND_WINDOWS_DEPS=$$deps
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The zip unpacked and played under Wine on Xvfb, beside the Linux build.
+test-windows: windows build
+	bash tests/windows/wine_e2e.sh $(WINDOWS_BUILD)/olvend-*-windows-x64.zip $(BUILD)/tools/olvend-replay assets
 
 clean:
 	rm -rf $(BUILD)

@@ -95,12 +95,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://olvend.example/)
-# The libraries the binary links (SDL2, SDL2_image, SDL2_ttf, fontconfig, the
+# The libraries the binary links (SDL2, SDL2_image, SDL2_ttf, SDL2_mixer, the
 # C and C++ runtimes), with the versions their symbols need: dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Added by hand: SDL2_mixer is opened at run time (src/platform/sdl/music.cpp),
-# so it is not among the links; 2.0.4 is the oldest version Debian's symbols
-# file gives for every function the game looks up in it. The font draws
-# every text.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0 (>= 2.0.4), fonts-ipafont-gothic")
+# Added by hand: the font draws every text.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
 include(CPack)

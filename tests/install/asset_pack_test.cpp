@@ -78,10 +78,11 @@ TEST_F(AssetPackTest, NoPackAnywhereLeavesTheCurrentDirectory) {
     EXPECT_EQ(chooseAssetPack(here, {}), std::nullopt);
 }
 
-TEST(PackCandidates, InstalledTreeIsFoundFromTheBinaryFirst) {
+TEST(PackCandidates, BesideTheBinaryThenTheInstalledTreeFromIt) {
     const auto candidates = packCandidates("/opt/somewhere/bin/olvend");
-    ASSERT_FALSE(candidates.empty());
-    EXPECT_EQ(candidates.front(), fs::path("/opt/somewhere/share/olvend"));
+    ASSERT_GE(candidates.size(), 2u);
+    EXPECT_EQ(candidates[0], fs::path("/opt/somewhere/bin"));
+    EXPECT_EQ(candidates[1], fs::path("/opt/somewhere/share/olvend"));
     EXPECT_TRUE(contains(candidates, fs::path(OLVEND_TEST_INSTALLED_PACK)));
     EXPECT_FALSE(contains(candidates, fs::path(OLVEND_TEST_SOURCE_PACK)));
 }

@@ -66,7 +66,7 @@ for library in $needed; do
     for holder in $holders; do versioned "$holder" && found=$holder; done
     [ -n "$found" ] || fail "Depends names no package holding $library with a version (one of: $(echo $holders))"
 done
-# By hand: the library opened at run time, and the font.
+# The music library (linked, so also among the above) and the font.
 versioned libsdl2-mixer-2.0-0 || fail "Depends does not name libsdl2-mixer-2.0-0 with a version"
 grep -qx 'fonts-ipafont-gothic' "$work/depends" || fail "Depends does not name fonts-ipafont-gothic"
 

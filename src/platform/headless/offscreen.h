@@ -28,7 +28,7 @@ public:
     void playMusic(const char*, int) override {}
     void stopMusic() override {}
 
-    // Draws text in this font file rather than the one fontconfig finds;
+    // Draws text in this font file rather than the one the game finds;
     // takes effect at init.
     void useFontFile(std::string file) { fontFile_ = std::move(file); }
     // Draws on a surface of this size rather than the picture's; takes

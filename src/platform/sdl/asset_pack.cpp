@@ -1,5 +1,7 @@
 #include "platform/sdl/asset_pack.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -74,12 +76,27 @@ bool sitsIn(const fs::path& binDir, const fs::path& layoutBinDir) {
     return true;
 }
 
+// The running binary, as the system knows it (on Linux the kernel's link
+// /proc/self/exe, on Windows the module's file name): not something a
+// caller can redirect through the environment. SDL asks for it the same way
+// on every platform, without being started.
+fs::path runningBinary() {
+    char* base = SDL_GetBasePath();
+    if (base == nullptr) return {};
+    // UTF-8 on every platform; std::filesystem takes it as such from char8_t.
+    const std::string folder = base;
+    SDL_free(base);
+    return fs::path(std::u8string(folder.begin(), folder.end())) / "olvend";
+}
+
 }  // namespace
 
 bool holdsAssets(const fs::path& dir) { return isDirectory(dir / "img") || isDirectory(dir / "mp3"); }
 
 std::vector<fs::path> packCandidates(const fs::path& executable) {
     std::vector<fs::path> candidates;
+    // A pack unpacked beside the binary (the Windows zip).
+    if (!executable.empty()) candidates.push_back(executable.parent_path());
     const fs::path binDir = executable.parent_path().lexically_normal();
     for (const Layout& layout : kLayouts) {
         const fs::path layoutBin = fs::path(layout.binDir).lexically_normal();
@@ -108,10 +125,7 @@ void enterAssetPack() {
     std::error_code error;
     const fs::path current = fs::current_path(error);
     if (error) return;  // nowhere to look from; the game reports each missing file
-    // The kernel's own link to the running binary: not something a caller can
-    // redirect through the environment.
-    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    const std::vector<fs::path> candidates = packCandidates(error ? fs::path() : executable);
+    const std::vector<fs::path> candidates = packCandidates(runningBinary());
     if (holdsAssets(current)) return;
     const std::optional<fs::path> pack = chooseAssetPack(current, candidates);
     if (!pack) {
@@ -124,7 +138,7 @@ void enterAssetPack() {
     }
     fs::current_path(*pack, error);
     if (error) {
-        std::fprintf(stderr, "olvend: cannot enter the pack %s: %s\n", pack->c_str(), error.message().c_str());
+        std::fprintf(stderr, "olvend: cannot enter the pack %s: %s\n", pack->string().c_str(), error.message().c_str());
     }
 }
 

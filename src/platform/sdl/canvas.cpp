@@ -182,8 +182,8 @@ void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::str
     }
     fontFile_ = choice.file;
     if (fontFile_.empty()) {
-        std::fprintf(stderr, "olvend: no fixed-pitch Japanese font found (%s; %s missing); texts will not be drawn\n",
-                     choice.problem.empty() ? "fontconfig" : choice.problem.c_str(), kFallbackFontFile);
+        std::fprintf(stderr, "olvend: no fixed-pitch Japanese font found (%s); texts will not be drawn\n",
+                     choice.problem.c_str());
         fontReported_ = true;
         return;
     }

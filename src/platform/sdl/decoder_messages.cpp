@@ -2,17 +2,34 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
 
 namespace platform {
 
+namespace {
+
+// Non-blocking where it can be: should a decoder say more than the pipe
+// holds, the rest is lost rather than the game stuck. Windows' C library has
+// no such pipe, but its decoders (stb_image, dr_mp3) say nothing at all: the
+// pipe's 64 KiB are ample.
+bool openPipe(int ends[2]) {
+#ifdef _WIN32
+    return _pipe(ends, 64 * 1024, _O_BINARY | _O_NOINHERIT) == 0;
+#else
+    return pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0;
+#endif
+}
+
+}  // namespace
+
 DecoderMessages::DecoderMessages() {
     std::fflush(stderr);
-    // Non-blocking: should a decoder say more than the pipe holds, the rest
-    // is lost rather than the game stuck.
-    if (pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (!openPipe(pipe_)) return;
     saved_ = dup(STDERR_FILENO);
     if (saved_ < 0 || dup2(pipe_[1], STDERR_FILENO) < 0) restore();
 }
@@ -24,9 +41,12 @@ std::string DecoderMessages::finish() {
     std::string caught;
     if (saved_ >= 0) {
         dup2(saved_, STDERR_FILENO);
+        // With no writer left, reading ends at what was written.
+        close(pipe_[1]);
+        pipe_[1] = -1;
         char buffer[512];
-        ssize_t got = 0;
-        while ((got = read(pipe_[0], buffer, sizeof buffer)) > 0) caught.append(buffer, static_cast<std::size_t>(got));
+        int got = 0;
+        while ((got = static_cast<int>(read(pipe_[0], buffer, sizeof buffer))) > 0) caught.append(buffer, static_cast<std::size_t>(got));
     }
     restore();
     std::string line;

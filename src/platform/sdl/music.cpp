@@ -1,12 +1,11 @@
 #include "platform/sdl/music.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
+#include <SDL_loadso.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <string>
 
 #include "platform/sdl/decoder_messages.h"
@@ -18,65 +17,17 @@ void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
 
 // On a machine without a sound card ALSA's library prints a screenful of
 // configuration errors while SDL looks for a device. The one line below says
-// what matters, so ALSA's own messages are turned off (when SDL will use
-// ALSA at all: the library is looked up, not linked).
+// what matters, so ALSA's own messages are turned off, when there is an ALSA
+// to turn off: the library is looked up (SDL does the same to use it), not
+// linked, and is simply not found where there is none (Windows).
 void quietAlsa() {
-    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    void* alsa = SDL_LoadObject("libasound.so.2");
     if (alsa == nullptr) return;
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    auto* set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    auto* set = reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
     if (set != nullptr) set(ignoreAlsaMessage);
     // Kept loaded: SDL opens the same library and the handler lives in it.
-}
-
-// SDL2_mixer is loaded with the audio device, on the opening thread, rather
-// than linked: it brings some twenty decoder libraries (FluidSynth, FLAC,
-// Opus, PulseAudio's...) whose loading at process start would come before
-// the game's first frame.
-struct Mixer {
-    decltype(&Mix_OpenAudio) openAudio = nullptr;
-    decltype(&Mix_CloseAudio) closeAudio = nullptr;
-    decltype(&Mix_Init) init = nullptr;
-    decltype(&Mix_Quit) quit = nullptr;
-    decltype(&Mix_LoadMUS) loadMusic = nullptr;
-    decltype(&Mix_FreeMusic) freeMusic = nullptr;
-    decltype(&Mix_PlayMusic) playMusic = nullptr;
-    decltype(&Mix_HaltMusic) haltMusic = nullptr;
-    decltype(&Mix_PauseMusic) pauseMusic = nullptr;
-    decltype(&Mix_ResumeMusic) resumeMusic = nullptr;
-    decltype(&Mix_QuerySpec) querySpec = nullptr;
-    decltype(&Mix_SetPostMix) setPostMix = nullptr;
-    std::string problem;  // why it could not be loaded
-};
-Mixer mix;
-
-template <class F>
-bool findFunction(void* library, const char* name, F& function) {
-    function = reinterpret_cast<F>(dlsym(library, name));
-    return function != nullptr;
-}
-
-// True once every function is found; loaded once (and kept) per process.
-bool loadMixer() {
-    static std::once_flag once;
-    static bool loaded = false;
-    std::call_once(once, [] {
-        void* library = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr) {
-            const char* error = dlerror();
-            mix.problem = error != nullptr ? error : "libSDL2_mixer-2.0.so.0 not found";
-            return;
-        }
-        loaded = findFunction(library, "Mix_OpenAudio", mix.openAudio) && findFunction(library, "Mix_CloseAudio", mix.closeAudio) &&
-                 findFunction(library, "Mix_Init", mix.init) && findFunction(library, "Mix_Quit", mix.quit) &&
-                 findFunction(library, "Mix_LoadMUS", mix.loadMusic) && findFunction(library, "Mix_FreeMusic", mix.freeMusic) &&
-                 findFunction(library, "Mix_PlayMusic", mix.playMusic) && findFunction(library, "Mix_HaltMusic", mix.haltMusic) &&
-                 findFunction(library, "Mix_PauseMusic", mix.pauseMusic) && findFunction(library, "Mix_ResumeMusic", mix.resumeMusic) &&
-                 findFunction(library, "Mix_QuerySpec", mix.querySpec) && findFunction(library, "Mix_SetPostMix", mix.setPostMix);
-        if (!loaded) mix.problem = "SDL2_mixer lacks a function the game uses";
-    });
-    return loaded;
 }
 
 // SDL2_mixer's last step on every buffer it mixes, on the audio thread.
@@ -89,11 +40,6 @@ void applyFade(void* fade, Uint8* stream, int bytes) { static_cast<MusicFade*>(f
 // say waits in said_ for the thread that plays.
 void Music::openDevice() {
     said_[0] = '\0';
-    if (!loadMixer()) {
-        std::snprintf(said_, sizeof said_, "olvend: no music player (%s); the game runs without music\n",
-                      mix.problem.c_str());
-        return;
-    }
     quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::snprintf(said_, sizeof said_, "olvend: no audio device (%s); the game runs without music\n",
@@ -101,14 +47,14 @@ void Music::openDevice() {
         return;
     }
     audioStarted_ = true;
-    if (mix.openAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
         std::snprintf(said_, sizeof said_, "olvend: cannot open the audio device (%s); the game runs without music\n",
                       Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioStarted_ = false;
         return;
     }
-    if ((mix.init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
         std::snprintf(said_, sizeof said_, "olvend: no MP3 decoder (%s); the game runs without music\n",
                       Mix_GetError());
     }
@@ -175,9 +121,9 @@ void Music::adopt() {
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    if (mix.querySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
+    if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
         fade_.setFormat(frequency, channels);
-        mix.setPostMix(applyFade, &fade_);
+        Mix_SetPostMix(applyFade, &fade_);
     }
     fade_.fadeOut(muted_);
     if (pending_) start(pendingPath_, pendingType_);
@@ -191,10 +137,10 @@ void Music::close() {
     release();
     fading_ = false;
     if (ready_) {
-        mix.setPostMix(nullptr, nullptr);
+        Mix_SetPostMix(nullptr, nullptr);
         fade_.setFormat(0, 0);
-        mix.closeAudio();
-        mix.quit();
+        Mix_CloseAudio();
+        Mix_Quit();
         ready_ = false;
     }
     deviceOpen_ = false;
@@ -207,8 +153,8 @@ void Music::close() {
 void Music::release() {
     playing_[0] = '\0';
     if (current_ == nullptr) return;
-    mix.haltMusic();
-    mix.freeMusic(current_);
+    Mix_HaltMusic();
+    Mix_FreeMusic(current_);
     current_ = nullptr;
 }
 
@@ -242,7 +188,7 @@ void Music::play(const char* path, int playType) {
 
 void Music::start(const char* path, int playType) {
     DecoderMessages decoder;
-    Mix_Music* loaded = mix.loadMusic(path);
+    Mix_Music* loaded = Mix_LoadMUS(path);
     const std::string decoderSaid = decoder.finish();
     if (loaded == nullptr) {
         std::fprintf(stderr, "olvend: cannot play music \"%s\": %s%s\n", path, Mix_GetError(),
@@ -267,12 +213,12 @@ void Music::start(const char* path, int playType) {
 void Music::begin(Mix_Music* music, int loops, const char* path) {
     current_ = music;
     std::snprintf(playing_, sizeof playing_, "%s", path);
-    if (mix.playMusic(current_, loops) != 0) {
+    if (Mix_PlayMusic(current_, loops) != 0) {
         std::fprintf(stderr, "olvend: cannot play music \"%s\": %s\n", path, Mix_GetError());
         release();
         return;
     }
-    if (paused_) mix.pauseMusic();
+    if (paused_) Mix_PauseMusic();
 }
 
 // Music stops with a short fade rather than mid-waveform, and the next piece
@@ -305,7 +251,7 @@ void Music::endCurrent() {
 
 void Music::dropNext() {
     if (next_ == nullptr) return;
-    mix.freeMusic(next_);
+    Mix_FreeMusic(next_);
     next_ = nullptr;
 }
 
@@ -324,9 +270,9 @@ void Music::pause(bool paused) {
     paused_ = paused;
     if (!ready_) return;
     if (paused) {
-        mix.pauseMusic();
+        Mix_PauseMusic();
     } else {
-        mix.resumeMusic();
+        Mix_ResumeMusic();
     }
 }
 

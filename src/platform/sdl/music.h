@@ -1,6 +1,6 @@
 // Background music through SDL2_mixer: one piece at a time, looped or once.
 // Without an audio device everything here is silent and the game goes on.
-// SDL2_mixer itself is loaded when the device is opened (music.cpp says why).
+// The device is opened on a thread of its own (openInBackground).
 #pragma once
 
 #include <SDL.h>

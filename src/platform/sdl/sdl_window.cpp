@@ -1,7 +1,6 @@
 #include "platform/sdl/sdl_window.h"
 
-#include <malloc.h>
-
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +12,31 @@
 namespace {
 // Where the game's pictures are, relative to the current directory.
 constexpr const char* kImageFolder = "img";
+
+// Why the game could not start, on stderr and in a message box: a game
+// started from a menu or a double-click (on Windows, a program without a
+// console) has nowhere else to say it. Without a display there is no box,
+// and the line on stderr is all.
+void failedStart(const char* format, ...) {
+    char reason[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(reason, sizeof reason, format, arguments);
+    va_end(arguments);
+    std::fprintf(stderr, "olvend: %s\n", reason);
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Olvend", reason, nullptr);
+}
+
+// Whether SDL here draws through X11 or Wayland, which need a display named
+// in the environment; without one it would try drivers (the console's
+// KMSDRM) a desktop game has no business taking over.
+bool needsDisplayVariable() {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name != nullptr && (std::strcmp(name, "x11") == 0 || std::strcmp(name, "wayland") == 0)) return true;
+    }
+    return false;
+}
 }  // namespace
 
 namespace platform {
@@ -29,30 +53,20 @@ bool SdlWindow::init() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
     const bool driverAsked = askedDriver != nullptr && askedDriver[0] != '\0';
-    if (!driverAsked && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
-        std::fprintf(stderr, "olvend: cannot open the game window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)\n");
+    if (!driverAsked && needsDisplayVariable() && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        failedStart("cannot open the game window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return false;
     }
     // The pictures are decoded beside the window's start (image_prefetch.h).
     // Until that is waited for below, this thread writes nothing to stderr
     // without waiting for it first: the decoders' own messages are caught
     // from stderr meanwhile, and a line of ours could be caught with them.
-    // The large blocks this process allocates are pictures: decoded pixels,
-    // freed once uploaded, and the renderer's texture storage. By default
-    // glibc maps each such block afresh and unmaps it when freed, so every
-    // texture's pages are faulted in and zeroed one by one (milliseconds per
-    // 800x600 picture, more on a virtual machine). Kept in one heap, for
-    // every thread, the next texture takes the pages the last picture's
-    // pixels were in.
-    mallopt(M_ARENA_MAX, 1);
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
     prefetch_.start(kImageFolder);
-    // And fontconfig's answer (its cache read, the fonts matched) likewise.
+    // And the font looked up likewise.
     fontLookup_ = std::async(std::launch::async, findGameFont);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         prefetch_.stop();
-        std::fprintf(stderr, "olvend: cannot open the game window: no display (%s)\n", SDL_GetError());
+        failedStart("cannot open the game window: no display (%s)", SDL_GetError());
         return false;
     }
     subsystems_ = SDL_INIT_VIDEO;
@@ -61,7 +75,7 @@ bool SdlWindow::init() {
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driverAsked && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         prefetch_.stop();
-        std::fprintf(stderr, "olvend: cannot open the game window: no display (only SDL's \"%s\" video driver is available)\n", driver);
+        failedStart("cannot open the game window: no display (only SDL's \"%s\" video driver is available)", driver);
         shutdown();
         return false;
     }
@@ -72,7 +86,7 @@ bool SdlWindow::init() {
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         prefetch_.stop();
-        std::fprintf(stderr, "olvend: cannot open the game window: %s\n", SDL_GetError());
+        failedStart("cannot open the game window: %s", SDL_GetError());
         shutdown();
         return false;
     }
@@ -81,7 +95,7 @@ bool SdlWindow::init() {
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
         prefetch_.stop();
-        std::fprintf(stderr, "olvend: cannot draw in the game window: no renderer (%s)\n", SDL_GetError());
+        failedStart("cannot draw in the game window: no renderer (%s)", SDL_GetError());
         shutdown();
         return false;
     }
@@ -100,7 +114,7 @@ bool SdlWindow::init() {
     std::memset(heldBack_, 0, sizeof heldBack_);
 
     prefetch_.wait();
-    // Where fontconfig found nothing usable, the canvas looks again and says why.
+    // Where no font was found, the canvas looks again and says why.
     canvas_.start(renderer_, width_, height_, fontLookup_.valid() ? fontLookup_.get().file : std::string());
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
     refit_ = false;

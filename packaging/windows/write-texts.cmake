@@ -1,0 +1,33 @@
+cmake_minimum_required(VERSION 3.25)
+# Writes the zip's README.txt and licenses/VERSIONS.txt (cmake -P, from
+# Windows.cmake), in Windows' line endings so that Notepad shows them right.
+file(READ ${SOURCE}/packaging/windows/README.txt readme)
+string(REPLACE "@VERSION@" "${VERSION}" readme "${readme}")
+string(REPLACE "\n" "\r\n" readme "${readme}")
+file(WRITE ${OUT}/README.txt "${readme}")
+
+file(READ ${DEPS}/versions built)
+execute_process(COMMAND ${COMPILER} --version OUTPUT_VARIABLE compiler)
+string(REGEX REPLACE "\n.*" "" compiler "${compiler}")
+execute_process(COMMAND dpkg-query -W -f=\${Version} fonts-ipafont-gothic OUTPUT_VARIABLE font)
+set(text "Olvend ${VERSION} for Windows: what is bundled, and under which licence
+
+The game itself (code, pictures, music) is under the MIT licence
+(olvend-LICENSE.txt).
+
+olvend.exe has these libraries linked in, built from Debian's source packages
+(name and Debian version):
+${built}
+and the runtime of ${compiler}
+(libstdc++, libgcc, winpthreads: licences in gcc-runtime.copyright and
+mingw-w64-runtime.copyright).
+
+font/ipag.ttf is IPAGothic, unmodified, from Debian's fonts-ipafont-gothic
+${font}, under the IPA Font License Agreement v1.0
+(ipafont-gothic.copyright).
+
+Each *.copyright file here is the Debian package's copyright file: every
+licence of that package, in full.
+")
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${OUT}/licenses/VERSIONS.txt "${text}")
