@@ -78,11 +78,12 @@ TEST_F(AssetPackTest, NoPackAnywhereLeavesTheCurrentDirectory) {
     EXPECT_EQ(chooseAssetPack(here, {}), std::nullopt);
 }
 
-TEST(PackCandidates, BesideTheBinaryThenTheInstalledTreeFromIt) {
+TEST(PackCandidates, InstalledTreeIsFoundFromTheBinaryFirstThenBesideIt) {
     const auto candidates = packCandidates("/opt/somewhere/bin/olvend");
     ASSERT_GE(candidates.size(), 2u);
-    EXPECT_EQ(candidates[0], fs::path("/opt/somewhere/bin"));
-    EXPECT_EQ(candidates[1], fs::path("/opt/somewhere/share/olvend"));
+    EXPECT_EQ(candidates[0], fs::path("/opt/somewhere/share/olvend"));
+    // Then a pack unpacked beside the binary (the Windows zip).
+    EXPECT_EQ(candidates[1], fs::path("/opt/somewhere/bin"));
     EXPECT_TRUE(contains(candidates, fs::path(OLVEND_TEST_INSTALLED_PACK)));
     EXPECT_FALSE(contains(candidates, fs::path(OLVEND_TEST_SOURCE_PACK)));
 }

@@ -95,8 +95,6 @@ bool holdsAssets(const fs::path& dir) { return isDirectory(dir / "img") || isDir
 
 std::vector<fs::path> packCandidates(const fs::path& executable) {
     std::vector<fs::path> candidates;
-    // A pack unpacked beside the binary (the Windows zip).
-    if (!executable.empty()) candidates.push_back(executable.parent_path());
     const fs::path binDir = executable.parent_path().lexically_normal();
     for (const Layout& layout : kLayouts) {
         const fs::path layoutBin = fs::path(layout.binDir).lexically_normal();
@@ -106,6 +104,8 @@ std::vector<fs::path> packCandidates(const fs::path& executable) {
         const fs::path up = layoutPack.lexically_relative(layoutBin);
         if (!up.empty()) candidates.push_back((binDir / up).lexically_normal());
     }
+    // A pack unpacked beside the binary (the Windows zip).
+    if (!executable.empty()) candidates.push_back(executable.parent_path());
     candidates.emplace_back(OLVEND_INSTALLED_PACK);
     if (!executable.empty() && inside(executable, OLVEND_BUILD_TREE) && fs::path(OLVEND_SOURCE_PACK) != fs::path()) {
         candidates.emplace_back(OLVEND_SOURCE_PACK);

@@ -17,11 +17,11 @@ namespace platform {
 bool holdsAssets(const std::filesystem::path& dir);
 
 // The places a default pack may be, best first, for a binary at `executable`:
-//   - the binary's own folder, as unpacked from the Windows zip;
 //   - the installed pack relative to the binary, in the layout the binary
 //     sits in: PREFIX/bin/olvend reads PREFIX/share/olvend (`cmake
 //     --install`), PREFIX/games/olvend reads PREFIX/share/games/olvend (the
 //     Debian package); so an installed tree can be moved as a whole;
+//   - the binary's own folder, as unpacked from the Windows zip;
 //   - the installed pack at the prefix the game was built for;
 //   - in the build tree only, the source tree's pack.
 // Only fixed, compiled-in paths and the binary's own location are used;
