@@ -11,6 +11,9 @@ mergeInto(LibraryManager.library, {
   olvend_page_draw_text: function (x, y, text, color, cell) {
     olvendPage.drawText(x, y, UTF8ToString(text), color >>> 0, cell);
   },
+  olvend_page_prepare_text: function (text, color, cell) {
+    olvendPage.prepareText(UTF8ToString(text), color >>> 0, cell);
+  },
   olvend_page_play_music: function (path, loop) { olvendPage.playMusic(UTF8ToString(path), loop !== 0); },
   olvend_page_stop_music: function () { olvendPage.stopMusic(); },
   olvend_page_hold: function (held) { olvendPage.hold(held !== 0); },

@@ -17,6 +17,9 @@ void olvend_page_clear();
 // character into fixed cells: `cell` pixels wide for full-width
 // characters, half that for the others.
 void olvend_page_draw_text(int x, int y, const char* text, unsigned color, int cell);
+// Makes ready what drawing that text will need, so that its first drawing
+// costs a frame no more than any other; draws nothing.
+void olvend_page_prepare_text(const char* text, unsigned color, int cell);
 
 // Music: a track decoded by the page, looped or played once; silence for a
 // track the page could not fetch or decode.

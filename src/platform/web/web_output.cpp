@@ -23,6 +23,10 @@ void WebOutput::drawText(int x, int y, const char* text, unsigned color) {
     if (text != nullptr && text[0] != '\0') olvend_page_draw_text(x, y, text, color & 0xffffffu, fontSize_);
 }
 
+void WebOutput::prepareText(const char* text, unsigned color) {
+    if (text != nullptr && text[0] != '\0') olvend_page_prepare_text(text, color & 0xffffffu, fontSize_);
+}
+
 void WebOutput::playMusic(const char* path, int playType) {
     if (path != nullptr) olvend_page_play_music(path, playType == DX_PLAYTYPE_LOOP ? 1 : 0);
 }

@@ -19,6 +19,7 @@ public:
     // and the game only ever asks for the anti-aliased type.
     void setFontType(int type) override { (void)type; }
     void drawText(int x, int y, const char* text, unsigned color) override;
+    void prepareText(const char* text, unsigned color) override;
     void playMusic(const char* path, int playType) override;
     void stopMusic() override;
 

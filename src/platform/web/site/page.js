@@ -74,6 +74,7 @@ window.olvendPage = {
   drawImage: screen.drawImage,
   clear: screen.clear,
   drawText: screen.drawText,
+  prepareText: screen.prepareText,
   playMusic: sound.playMusic,
   stopMusic: sound.stopMusic,
   hold: sound.hold,

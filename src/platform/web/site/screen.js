@@ -165,6 +165,13 @@ export function makeScreen(canvas, pictures) {
       ctx.restore();
     },
 
+    // Draws the text into its cache now, at the size the next frame has.
+    prepareText(text, color, cell) {
+      if (!textsShown) return;
+      applySize();
+      cachedText(text, color, cell);
+    },
+
     // The backing store's size in device pixels, from the next frame on.
     setSize(width, height) { size = [width, height]; },
     // From the next frame on, exactly 800x600 whatever the page's size.
