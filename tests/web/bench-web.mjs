@@ -129,6 +129,7 @@ async function playAndMeasure(server) {
     const resident = rendererResident(path.basename(browser.profile));
     return {
       callbackMean: callbacks.reduce((a, b) => a + b, 0) / callbacks.length,
+      callbackMedian: median(callbacks),
       callbackP99: percentile(callbacks, 0.99),
       callbacks: callbacks.length,
       scriptPerFrame: ((after.script - before.script) * 1000) / (after.frames - before.frames),
@@ -157,6 +158,7 @@ const rows = [
     median(loads.map((l) => l.firstFrame)) <= 1000],
   ['navigation to ready (music decoded)', `${median(loads.map((l) => l.ready)).toFixed(0)} ms`, '', null],
   ['script time per frame (rAF callback, mean)', `${play.callbackMean.toFixed(3)} ms`, '<= 1 ms', play.callbackMean <= 1],
+  ['script time per frame (rAF callback, median)', `${play.callbackMedian.toFixed(3)} ms`, '', null],
   ['script time per frame (rAF callback, p99)', `${play.callbackP99.toFixed(3)} ms`, '', null],
   ['script time per frame (CDP ScriptDuration)', `${play.scriptPerFrame.toFixed(3)} ms`, '<= 1 ms', play.scriptPerFrame <= 1],
   ['JS heap after a whole play', `${(play.heap / 1e6).toFixed(1)} MB`, '', null],
