@@ -1,9 +1,11 @@
-// olvend-bench-window SCRIPT: the game as it ships (the real frame loop on
-// the real window face, paced by it) with its input taken from a script
-// rather than the keyboard, run from the asset folder. Reports as
-// window_protocol.h says.
-#include <fstream>
+// olvend-bench-window [--full-screen] SCRIPT: the game as it ships (the real
+// frame loop on the real window face, paced by it) with its input taken from
+// a script rather than the keyboard, run from the asset folder; with
+// --full-screen, switched to full screen (as by F11) once started. Reports
+// as window_protocol.h says.
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
@@ -35,15 +37,17 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: olvend-bench-window SCRIPT\n");
+    const bool fullScreen = argc == 3 && std::strcmp(argv[1], "--full-screen") == 0;
+    if (argc != 2 && !fullScreen) {
+        std::fprintf(stderr, "usage: olvend-bench-window [--full-screen] SCRIPT\n");
         return 2;
     }
-    std::ifstream file(argv[1]);
+    const char* scriptPath = argv[argc - 1];
+    std::ifstream file(scriptPath);
     platform::Script script;
     std::string error;
     if (!file || !platform::parseScript(file, script, error)) {
-        std::fprintf(stderr, "olvend-bench-window: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "olvend-bench-window: %s: %s\n", scriptPath, error.c_str());
         return 2;
     }
     platform::ScriptInput scripted(std::move(script));
@@ -52,6 +56,7 @@ int main(int argc, char** argv) {
     platform::attach(&input, &window);
     long long played = -1;
     LoopHooks hooks;
+    if (fullScreen) hooks.afterStartup = [&] { window.toggleFullscreen(); };
     hooks.afterFrame = [&](long long frame) {
         if (frame == 1) bench::sayFirstFrame();
         if (frame == 1 + bench::kPlayedFrames) {

@@ -5,6 +5,8 @@
 //   - a frame (update and drawing) on the offscreen software renderer,
 //     unpaced, in four scenes, against the baseline's frame on the same
 //     renderer;
+//   - the room walking scene drawn for a 1920x1080 full screen (the picture
+//     scaled 1.8 times) beside the same at the window's 800x600;
 //   - the update alone on the recorded face (nothing drawn).
 // As whole processes in a private Xvfb (medians of RUNS runs of each, game
 // and baseline alternating), through olvend-bench-window and
@@ -12,7 +14,9 @@
 //   - process start to the first presented frame;
 //   - peak resident memory after ten seconds of play;
 //   - CPU time per second of play at 60 frames per second;
-//   - frame rate and present-to-present interval p50 and p99.
+//   - frame rate and present-to-present interval p50 and p99;
+//   - the game's CPU time per second switched to full screen on a
+//     1920x1080 display beside the same in its 800x600 window.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -121,8 +125,10 @@ public:
 constexpr const char* kIntoRoom = "1 Return\n1\n1 Return\n1\n";
 constexpr const char* kToBedPrompt = "1 Return\n1\n1 Return\n1\n30 Right\n45 Up\n2 Return\n1\n";
 
-void frameLoop(benchmark::State& state, const char* prefix, bool walk, const std::function<bool()>& inScene) {
+void frameLoop(benchmark::State& state, const char* prefix, bool walk, const std::function<bool()>& inScene,
+               SDL_Point outputSize = {0, 0}) {
     platform::OffscreenOutput output;
+    output.useOutputSize(outputSize.x, outputSize.y);
     Session session(output);
     if (!session.started) {
         state.SkipWithError("the game did not start");
@@ -148,6 +154,9 @@ void gameTitle(benchmark::State& state) {
 }
 void gameRoomWalking(benchmark::State& state) {
     frameLoop(state, kIntoRoom, true, [] { return game.screen == Room && game.inDialogue == 0; });
+}
+void gameRoomWalkingFullScreen(benchmark::State& state) {
+    frameLoop(state, kIntoRoom, true, [] { return game.screen == Room && game.inDialogue == 0; }, {1920, 1080});
 }
 void gameRoomMessage(benchmark::State& state) {
     frameLoop(state, kToBedPrompt, false, [] { return game.screen == Room && game.inDialogue == 1; });
@@ -351,7 +360,7 @@ Xvfb startXvfb() {
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -441,6 +450,7 @@ int main(int argc, char** argv) {
     const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
         {"baseline_frame", baselineFrame},   {"game_title", gameTitle},   {"game_room_walking", gameRoomWalking},
         {"game_room_message", gameRoomMessage}, {"game_ending", gameEnding}, {"game_update", gameUpdate},
+        {"game_room_walking_full_screen", gameRoomWalkingFullScreen},
     };
     for (const auto& c : cases) {
         benchmark::RegisterBenchmark(c.first, c.second)
@@ -456,15 +466,17 @@ int main(int argc, char** argv) {
     auto us = [&](const char* name) { return collector.median(name); };
 
     std::fprintf(stderr, "olvend-bench: whole-process figures under Xvfb, %d runs of each (about %d s)...\n", runs,
-                 runs * 2 * 12);
+                 runs * 3 * 12);
     const std::string log = "/tmp/olvend-bench-" + std::to_string(getpid()) + ".log";
     const Xvfb xvfb = startXvfb();
-    std::vector<ProcessFigures> gameRuns, baseRuns;
+    std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns;
     if (xvfb.display.empty()) {
         std::fprintf(stderr, "olvend-bench: could not start Xvfb\n");
     } else {
         const std::vector<std::string> gameArgs = {binDir + "/olvend-bench-window", std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
         const std::vector<std::string> baseArgs = {binDir + "/olvend-baseline-window", assetDir, fontFile};
+        const std::vector<std::string> fullArgs = {binDir + "/olvend-bench-window", "--full-screen",
+                                                   std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
         for (int run = 0; run < runs; ++run) {
             // Alternating which goes first evens out any drift of the machine.
             for (int which = 0; which < 2; ++which) {
@@ -473,6 +485,9 @@ int main(int argc, char** argv) {
                 if (!figures.ok) std::fprintf(stderr, "olvend-bench: a %s run failed (see %s)\n", gameNow ? "game" : "baseline", log.c_str());
                 (gameNow ? gameRuns : baseRuns).push_back(figures);
             }
+            const ProcessFigures full = measureProcess(fullArgs, xvfb.display, log);
+            if (!full.ok) std::fprintf(stderr, "olvend-bench: a full-screen run failed (see %s)\n", log.c_str());
+            fullRuns.push_back(full);
         }
         kill(xvfb.pid, SIGTERM);
         waitpid(xvfb.pid, nullptr, 0);
@@ -491,6 +506,9 @@ int main(int argc, char** argv) {
     rows.push_back(ratioRow("frame, offscreen, room walking (us)", us("game_room_walking"), base, 1, 1.15));
     rows.push_back(ratioRow("frame, offscreen, room message+prompt (us)", us("game_room_message"), base, 1, 1.15));
     rows.push_back(ratioRow("frame, offscreen, ending page (us)", us("game_ending"), base, 1, 1.15));
+    const double walkingFull = us("game_room_walking_full_screen"), walking = us("game_room_walking");
+    rows.push_back({"frame, offscreen, room walking: full screen 1920x1080 | window 800x600 (us)", fixed(walkingFull, 1),
+                    fixed(walking, 1), fixed(walkingFull / walking, 2) + "x", "-", "-"});
     const double update = us("game_update");
     rows.push_back({"update alone, recorded face (us)", fixed(update, 3), "-", "-", "< 2 us",
                     std::isnan(update) ? "?" : update < 2.0 ? "yes" : "NO"});
@@ -501,6 +519,9 @@ int main(int argc, char** argv) {
                     fixed(gameRss / baseRss, 2) + "x", "-", "-"});
     rows.push_back(ratioRow("CPU per second of play at 60 fps (cores)", med(gameRuns, &ProcessFigures::cpuCore),
                             med(baseRuns, &ProcessFigures::cpuCore), 3, 1.2));
+    const double fullCpu = med(fullRuns, &ProcessFigures::cpuCore), windowCpu = med(gameRuns, &ProcessFigures::cpuCore);
+    rows.push_back({"CPU per second of play: full screen 1920x1080 | window (cores)", fixed(fullCpu, 3),
+                    fixed(windowCpu, 3), fixed(fullCpu / windowCpu, 2) + "x", "-", "-"});
     const double gameFps = med(gameRuns, &ProcessFigures::fps), baseFps = med(baseRuns, &ProcessFigures::fps);
     rows.push_back({"achieved frame rate over 10 s (fps)", fixed(gameFps, 2), fixed(baseFps, 2),
                     fixed(gameFps / baseFps, 3) + "x", "60", std::isnan(gameFps) ? "?" : std::fabs(gameFps - 60.0) < 0.5 ? "yes" : "NO"});
@@ -513,5 +534,7 @@ int main(int argc, char** argv) {
     std::printf("\nOlvend beside a bare SDL2 loop (medians of %d; renderer: offscreen software in process, "
                 "the window's own under Xvfb)\n\n", runs);
     printTable(rows);
+    std::printf("\nWhere a figure says \"full screen | window\", the game column is full screen and the baseline "
+                "column the same game in its window.\n");
     return 0;
 }
