@@ -463,7 +463,10 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     // whose pixels are either opaque or clear when nothing is under it yet
     // but the cleared black. Then it is drawn the way it was set up for,
     // which costs no new set-up (and copying is the cheaper anyway).
-    if (drawn.opaque || (drawn.binaryAlpha && !drawnSinceClear_)) mode = drawn.mode;
+    // Filtered (at a fractional scale, or stretched meanwhile), an image's
+    // edges are no longer all opaque or clear.
+    const bool stillBinary = drawn.binaryAlpha && madeScale_ == scale_ && scale_ == std::floor(scale_);
+    if (drawn.opaque || (stillBinary && !drawnSinceClear_)) mode = drawn.mode;
     draw(Drawing{texture, where, mode, false});
     drawnSinceClear_ = true;
 }

@@ -1,0 +1,228 @@
+// The picture drawn for an output of another size than its own (a resized
+// window, full screen, a HiDPI display), on the offscreen face given that
+// size: scaled to fit and centred between black bars, images smooth at a
+// fractional scale and sharp at a whole one, texts rasterised at the scaled
+// size, and the same pixels whether the canvas started at that size or was
+// fitted to it afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/headless/offscreen.h"
+#include "platform/kit.h"
+#include "platform/sdl/canvas.h"
+#include "test_files.h"
+
+namespace {
+
+using testfiles::Kind;
+using testfiles::makeImage;
+
+// The offscreen face on a surface of outputWidth x outputHeight, behind the kit.
+class Scaled {
+public:
+    Scaled(int outputWidth, int outputHeight) {
+        out.useOutputSize(outputWidth, outputHeight);
+        platform::attach(nullptr, &out);
+        started = DxLib_Init() == 0;
+        SetDrawScreen(DX_SCREEN_BACK);
+        ClearDrawScreen();
+    }
+    ~Scaled() {
+        DxLib_End();
+        platform::detach();
+    }
+    platform::OffscreenOutput out;
+    bool started = false;
+};
+
+unsigned grey(unsigned rgb) { return ((rgb >> 16 & 0xff) + (rgb >> 8 & 0xff) + (rgb & 0xff)) / 3; }
+
+struct FitCase {
+    int width, height;
+    SDL_Rect picture;  // where the 800x600 picture lands
+};
+
+void PrintTo(const FitCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
+class Fit : public testing::TestWithParam<FitCase> {};
+
+TEST_P(Fit, ThePictureIsScaledToFitAndCentredBetweenBlackBars) {
+    const FitCase& c = GetParam();
+    Scaled scaled(c.width, c.height);
+    ASSERT_TRUE(scaled.started);
+    const SDL_Rect picture = scaled.out.canvas().picture();
+    EXPECT_EQ(picture.x, c.picture.x);
+    EXPECT_EQ(picture.y, c.picture.y);
+    EXPECT_EQ(picture.w, c.picture.w);
+    EXPECT_EQ(picture.h, c.picture.h);
+
+    // A backdrop over the whole picture, and a sprite hanging off its
+    // bottom-right corner, which must not spill into the bars.
+    const std::string backdrop = makeImage("fit-backdrop.png", Kind::PngOpaque, 800, 600, [](int, int) { return 0x3060a0u; });
+    const std::string sprite = makeImage("fit-sprite.png", Kind::PngOpaque, 40, 40, [](int, int) { return 0xffffffu; });
+    const int backdropHandle = LoadGraph(backdrop.c_str());
+    const int spriteHandle = LoadGraph(sprite.c_str());
+    DrawGraph(0, 0, backdropHandle, 0);
+    DrawGraph(780, 580, spriteHandle, 0);
+    platform::OffscreenOutput& out = scaled.out;
+    const int right = picture.x + picture.w - 1;
+    const int bottom = picture.y + picture.h - 1;
+    EXPECT_EQ(out.pixel(picture.x, picture.y), 0x3060a0u);
+    EXPECT_EQ(out.pixel(picture.x + picture.w / 2, picture.y + picture.h / 2), 0x3060a0u);
+    EXPECT_EQ(out.pixel(right, bottom), 0xffffffu);
+    if (picture.x > 0) {
+        EXPECT_EQ(out.pixel(picture.x - 1, picture.y), 0u) << "left bar";
+        EXPECT_EQ(out.pixel(right + 1, bottom), 0u) << "right bar, beside the sprite";
+    }
+    if (picture.y > 0) {
+        EXPECT_EQ(out.pixel(picture.x, picture.y - 1), 0u) << "top bar";
+        EXPECT_EQ(out.pixel(right, bottom + 1), 0u) << "bottom bar, under the sprite";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, Fit,
+                         testing::Values(FitCase{800, 600, {0, 0, 800, 600}},
+                                         FitCase{1920, 1080, {240, 0, 1440, 1080}},   // 1.8
+                                         FitCase{1000, 900, {0, 75, 1000, 750}},      // 1.25
+                                         FitCase{1600, 1200, {0, 0, 1600, 1200}},     // 2
+                                         FitCase{2160, 1700, {0, 40, 2160, 1620}},    // 2.7
+                                         FitCase{400, 400, {0, 50, 400, 300}}),       // 0.5
+                         [](const testing::TestParamInfo<FitCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
+
+// One-pixel white lines on black, one every 7 pixels. Nearest sampling at
+// 1.8 would make some 1 pixel wide and others 2; filtered, each line keeps
+// its weight (1.8 pixels' worth of white in every row) and they all look
+// alike. At 2, each line is exactly 2 pixels of pure white.
+TEST(ScaledImages, FractionalScaleKeepsLinesEvenWholeScaleKeepsThemSharp) {
+    const std::string lines = makeImage("lines.png", Kind::PngOpaque, 70, 10, [](int x, int) {
+        return x % 7 == 3 ? 0xffffffu : 0x000000u;
+    });
+    for (const double scale : {1.8, 2.0}) {
+        SCOPED_TRACE(scale);
+        Scaled scaled(static_cast<int>(800 * scale), static_cast<int>(600 * scale));
+        ASSERT_TRUE(scaled.started);
+        DrawGraph(0, 0, LoadGraph(lines.c_str()), 0);
+        const int y = static_cast<int>(5 * scale);
+        for (int line = 0; line < 10; ++line) {
+            const int from = static_cast<int>(std::floor((line * 7 + 1) * scale));
+            const int to = static_cast<int>(std::ceil((line * 7 + 6) * scale));
+            double weight = 0;
+            int pure = 0;
+            int partial = 0;
+            for (int x = from; x < to; ++x) {
+                const unsigned g = grey(scaled.out.pixel(x, y));
+                weight += g / 255.0;
+                pure += g == 255 ? 1 : 0;
+                partial += g > 0 && g < 255 ? 1 : 0;
+            }
+            EXPECT_NEAR(weight, scale, 0.1) << "line " << line;
+            if (scale == 2.0) {
+                EXPECT_EQ(pure, 2) << "line " << line;
+                EXPECT_EQ(partial, 0) << "line " << line;
+            } else {
+                EXPECT_GT(partial, 0) << "line " << line << " is not filtered";
+            }
+        }
+    }
+}
+
+// The text of a scaled picture is rasterised at the scaled size: at 1.8 it
+// is the same text drawn with 50-pixel cells, unscaled, at the scaled place.
+TEST(ScaledText, IsTheTextDrawnAtTheScaledSize) {
+    constexpr const char* kLine = "今日はもう寝ようか。";
+    Scaled scaled(1920, 1080);
+    ASSERT_TRUE(scaled.started);
+    SetFontSize(28);
+    ChangeFontType(2);
+    ASSERT_TRUE(scaled.out.canvas().hasFont()) << "a Japanese font must be installed (fonts-ipafont-gothic)";
+    EXPECT_EQ(scaled.out.canvas().fontHeight(), 50);
+    DrawString(100, 200, kLine, GetColor(255, 255, 255));
+
+    platform::OffscreenOutput direct;
+    direct.configure(1920, 1080, "");
+    ASSERT_TRUE(direct.init());
+    direct.setFontSize(50);
+    direct.setFontType(2);
+    direct.clear();
+    direct.drawText(240 + 180, 360, kLine, 0xffffffu);
+
+    int ink = 0;
+    int off = 0;
+    for (int y = 350; y < 420; ++y) {
+        for (int x = 400; x < 940; ++x) {
+            const unsigned a = grey(scaled.out.pixel(x, y));
+            const unsigned b = grey(direct.pixel(x, y));
+            ink += b > 0 ? 1 : 0;
+            off += std::abs(static_cast<int>(a) - static_cast<int>(b)) > 8 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 2000);
+    EXPECT_EQ(off, 0) << off << " of the text's pixels differ from the text drawn at 50 pixels";
+}
+
+// A window's canvas starts at one size and is fitted to others as the window
+// changes: after remakeAtScale, it draws what a canvas started at the new
+// size draws. Before it, the images and texts made at the old scale are
+// stretched to the new one, nothing made anew.
+TEST(Refit, RemadeAtTheNewScaleDrawsAsACanvasStartedThere) {
+    const std::string image = makeImage("refit.png", Kind::PngAlpha, 60, 40, [](int x, int y) {
+        return ((x / 5 + y / 5) % 2 != 0 ? 0xffff8000u : 0x802040c0u);
+    });
+    struct Target {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        platform::Canvas canvas;
+        ~Target() {
+            canvas.stop();
+            SDL_DestroyRenderer(renderer);
+            SDL_FreeSurface(surface);
+        }
+        void draw(int handle) {
+            canvas.clear();
+            canvas.drawImage(30, 40, handle, true, false);
+            canvas.drawImage(130, 40, handle, true, true);
+            canvas.drawText(50, 300, "プレイ\n操作方法", 0xffffffu);
+            SDL_RenderFlush(renderer);
+        }
+    };
+    Target refitted;
+    Target fresh;
+    ASSERT_NE(refitted.renderer, nullptr);
+    ASSERT_NE(fresh.renderer, nullptr);
+    for (Target* target : {&refitted, &fresh}) {
+        target->canvas.start(target->renderer, 800, 600);
+        target->canvas.setFontSize(28);
+        target->canvas.setFontType(2);
+        ASSERT_TRUE(target->canvas.hasFont());
+    }
+    refitted.canvas.fitTo(800, 600);  // as a window opened at the picture's size
+    const int refittedImage = refitted.canvas.loadImage(image.c_str());
+    refitted.canvas.prepareText("プレイ\n操作方法", 0xffffffu);
+    refitted.canvas.fitTo(1920, 1080);
+    EXPECT_FALSE(refitted.canvas.atScale());
+    EXPECT_EQ(refitted.canvas.fontHeight(), 28) << "nothing made anew before remakeAtScale";
+    refitted.canvas.remakeAtScale();
+    EXPECT_TRUE(refitted.canvas.atScale());
+    EXPECT_EQ(refitted.canvas.fontHeight(), 50);
+
+    const int freshImage = fresh.canvas.loadImage(image.c_str());  // started at 1920x1080
+    refitted.draw(refittedImage);
+    fresh.draw(freshImage);
+    int differ = 0;
+    for (int y = 0; y < 1080; ++y) {
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(refitted.surface->pixels) + y * refitted.surface->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fresh.surface->pixels) + y * fresh.surface->pitch);
+        for (int x = 0; x < 1920; ++x) differ += (a[x] & 0xffffffu) != (b[x] & 0xffffffu) ? 1 : 0;
+    }
+    EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
