@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <ostream>
@@ -223,6 +224,42 @@ TEST(Refit, RemadeAtTheNewScaleDrawsAsACanvasStartedThere) {
         for (int x = 0; x < 1920; ++x) differ += (a[x] & 0xffffffu) != (b[x] & 0xffffffu) ? 1 : 0;
     }
     EXPECT_EQ(differ, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An image whose file is gone when the scale changes keeps being drawn, from
+// the textures it had, stretched to the new scale.
+TEST(Refit, AnImageWhoseFileIsGoneIsStretchedNotLost) {
+    const std::string path = makeImage("gone.png", Kind::PngOpaque, 20, 20, [](int, int) { return 0x20c040u; });
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        platform::Canvas canvas;
+        canvas.start(renderer, 800, 600);
+        canvas.fitTo(800, 600);
+        const int image = canvas.loadImage(path.c_str());
+        ASSERT_GE(image, 0);
+        ASSERT_EQ(std::remove(path.c_str()), 0);
+        canvas.fitTo(1920, 1080);
+        canvas.remakeAtScale();
+        canvas.clear();
+        canvas.drawImage(100, 100, image, false, false);
+        SDL_RenderFlush(renderer);
+        auto pixel = [&](int x, int y) {
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x] & 0xffffffu;
+        };
+        // 20 pixels at 1.8 from (180, 180) of the picture, 240 to the right.
+        EXPECT_EQ(pixel(240 + 180 + 18, 180 + 18), 0x20c040u);
+        EXPECT_EQ(pixel(240 + 180 + 34, 180 + 34), 0x20c040u);
+        EXPECT_EQ(pixel(240 + 180 + 37, 180 + 37), 0u);
+        canvas.stop();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

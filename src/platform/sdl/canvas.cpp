@@ -246,7 +246,7 @@ void Canvas::remakeAtScale() {
     if (madeScale_ == scale_) return;
     flush();  // kept drawings may use these textures
     madeScale_ = scale_;
-    for (Image& image : images_) makeTextures(image);
+    for (Image& image : images_) remakeImage(image);
     sizeFont();
     for (auto& entry : texts_) {
         if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
@@ -365,17 +365,18 @@ int Canvas::loadImage(const char* path, PreparedImage& prepared) {
         return loadImage(path);
     }
     Image image;
-    image.pixels = pixels;
-    image.mirroredPixels = prepared.mirrored;
+    image.path = path;
     image.width = pixels->w;
     image.height = pixels->h;
     image.opaque = prepared.opaque;
     image.binaryAlpha = prepared.binaryAlpha;
-    prepared = PreparedImage{};  // the image's now
     const bool sprite = pixels->w * pixels->h <= kMirroredTwinMaxPixels;
     // Sprites are mostly drawn see-through, backdrops opaque.
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    if (!makeTextures(image)) {
+    const bool made = makeTextures(image, prepared);
+    // Freed before the next picture is uploaded: its pages serve that one.
+    freePrepared(prepared);
+    if (!made) {
         std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
         freeImage(image);
         return -1;
@@ -409,18 +410,18 @@ SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, int& width, int& height
     return texture;
 }
 
-// (Re)makes an image's textures at the scale things are made at. False when
-// even the image as it is makes no texture.
-bool Canvas::makeTextures(Image& image) {
+// (Re)makes an image's textures at the scale things are made at, from its
+// decoded pixels. False when even the image as it is makes no texture.
+bool Canvas::makeTextures(Image& image, const PreparedImage& prepared) {
     if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
     image.mirrored = nullptr;
-    image.texture = textureAtScale(image.pixels, image.madeWidth, image.madeHeight);
+    image.texture = textureAtScale(prepared.pixels, image.madeWidth, image.madeHeight);
     if (image.texture == nullptr) return false;
-    if (image.mirroredPixels != nullptr) {
+    if (prepared.mirrored != nullptr) {
         int width = 0;
         int height = 0;
-        image.mirrored = textureAtScale(image.mirroredPixels, width, height);
+        image.mirrored = textureAtScale(prepared.mirrored, width, height);
         // Drawn with the other's size: a twin of another size is no twin.
         if (image.mirrored != nullptr && (width != image.madeWidth || height != image.madeHeight)) {
             SDL_DestroyTexture(image.mirrored);
@@ -432,11 +433,21 @@ bool Canvas::makeTextures(Image& image) {
     return true;
 }
 
+// The decoded pixels are not kept beside the textures (a few megabytes a
+// backdrop, for a change of scale that may never come): the file is decoded
+// again. Where it is gone or changed meanwhile, the image keeps the
+// textures it has, stretched.
+void Canvas::remakeImage(Image& image) {
+    PreparedImage prepared = prepareImage(image.path.c_str(), maxImageSide_, true);
+    if (prepared.pixels != nullptr && prepared.pixels->w == image.width && prepared.pixels->h == image.height) {
+        makeTextures(image, prepared);
+    }
+    freePrepared(prepared);
+}
+
 void Canvas::freeImage(Image& image) {
     if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
-    if (image.pixels != nullptr) SDL_FreeSurface(image.pixels);
-    if (image.mirroredPixels != nullptr) SDL_FreeSurface(image.mirroredPixels);
     image = Image{};
 }
 
@@ -446,7 +457,7 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     // Made at this scale, an image is copied at its own size, pixel for
     // pixel; otherwise the renderer stretches it to the scaled rectangle.
     SDL_Rect where = scaledRect(x, y, drawn.width, drawn.height);
-    if (madeScale_ == scale_) {
+    if (drawn.madeWidth == scaled(drawn.width) && drawn.madeHeight == scaled(drawn.height)) {
         where.w = drawn.madeWidth;
         where.h = drawn.madeHeight;
     }

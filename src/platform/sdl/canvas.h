@@ -79,7 +79,8 @@ public:
     // keep the scale they were made at (stretched by the renderer meanwhile)
     // until remakeAtScale().
     void fitTo(int outputWidth, int outputHeight);
-    // Resizes every image and rasterises every cached text again at the
+    // Resizes every image (decoded again from its file, as the decoded
+    // pixels are not kept) and rasterises every cached text again at the
     // picture's scale; nothing when they are at that scale already.
     void remakeAtScale();
     bool atScale() const { return madeScale_ == scale_; }
@@ -99,8 +100,7 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;   // at the scale made at
         SDL_Texture* mirrored = nullptr;  // made for sprite-sized images
-        SDL_Surface* pixels = nullptr;    // as decoded, kept to be made at another scale
-        SDL_Surface* mirroredPixels = nullptr;
+        std::string path;                 // decoded again to be made at another scale
         int width = 0;   // in the game's pixels
         int height = 0;
         int madeWidth = 0;  // the textures' size
@@ -146,7 +146,8 @@ private:
     const TextTexture* text(const char* text, unsigned color);
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
     SDL_Texture* textureAtScale(SDL_Surface* pixels, int& width, int& height);
-    bool makeTextures(Image& image);
+    bool makeTextures(Image& image, const PreparedImage& prepared);
+    void remakeImage(Image& image);
     static void freeImage(Image& image);
     TextTexture rasterise(const char* text, unsigned color);
     void openFont();
