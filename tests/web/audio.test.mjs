@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { openGame } from './lib/browser.mjs';
-import { startByKey } from './lib/game.mjs';
-import { watchAudio } from './lib/inject.mjs';
+import { SCREEN, advance, holdKey, startByKey, state, takeClock } from './lib/game.mjs';
+import { manualAnimationFrames, watchAudio } from './lib/inject.mjs';
 
 test('the title music loops its decoded track seamlessly', async (t) => {
   const { page } = await openGame(t, { init: [[watchAudio]] });
@@ -61,4 +61,50 @@ test('the title music loops its decoded track seamlessly', async (t) => {
   assert.ok(seam.playedFirst > 1e-3, `the loop starts silent: ${JSON.stringify(seam)}`);
   assert.ok(seam.step < 0.02, `a click at the seam: step ${seam.step}`);
   assert.ok(seam.leadingSilence < 0.005, `${(seam.leadingSilence * 1000).toFixed(1)} ms of silence at the seam's start`);
+});
+
+// Changing pieces (the title's to the room's) and muting never cut a
+// waveform: the old piece ramps down to silence and stops only then, the new
+// one starts after it and rises, and M ramps the whole mix. Each ramp lasts
+// 10 to 30 ms.
+test('a change of piece and M fade instead of cutting', async (t) => {
+  const { page } = await openGame(t, { init: [[watchAudio], [manualAnimationFrames]] });
+  await startByKey(page);
+  await takeClock(page);
+  await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
+  await holdKey(page, 'Enter');  // はじめる: the room and its music
+  assert.equal((await state(page)).screen, SCREEN.Room);
+  await page.waitForFunction(() => window.olvend.audio().track === 'mp3/play.mp3', null, { timeout: 10000, polling: 20 });
+  const before = await page.evaluate(() => window.__audio.ramps.length);
+  await page.keyboard.press('KeyM');
+  await advance(page, 2);
+  const seen = await page.evaluate((before) => {
+    const { sources, ramps } = window.__audio;
+    const played = sources.filter((s) => s.node.buffer);
+    return {
+      sources: played.length,
+      roomStart: played.length > 1 ? played[1].args[0] : undefined,
+      rampsBeforeMute: ramps.slice(0, before),
+      mute: ramps.slice(before),
+      muted: window.olvend.audio().muted,
+    };
+  }, before);
+  assert.equal(seen.sources, 2, JSON.stringify(seen));
+  // The title's fade-out ends at the room's start, and the room rises from there.
+  const down = seen.rampsBeforeMute.filter((r) => r.value === 0);
+  const up = seen.rampsBeforeMute.filter((r) => r.value === 1);
+  assert.ok(down.length >= 1 && up.length >= 1, `no fade out and in: ${JSON.stringify(seen)}`);
+  const fadeOut = down[down.length - 1];
+  const fadeOutEnd = fadeOut.endTime;
+  assert.ok(fadeOut.endTime - fadeOut.from >= 0.01 && fadeOut.endTime - fadeOut.from <= 0.03,
+    `the title's piece fades over ${fadeOut.endTime - fadeOut.from} s`);
+  const fadeInEnd = up[up.length - 1].endTime;
+  assert.ok(seen.roomStart >= fadeOutEnd - 1e-6, `the room's piece starts before the title's has faded: ${JSON.stringify(seen)}`);
+  const fadeIn = fadeInEnd - seen.roomStart;
+  assert.ok(fadeIn >= 0.01 && fadeIn <= 0.03, `the room's piece rises over ${fadeIn} s`);
+  assert.equal(seen.muted, true);
+  assert.equal(seen.mute.length, 1, JSON.stringify(seen.mute));
+  assert.equal(seen.mute[0].value, 0);
+  const muteRamp = seen.mute[0].endTime - seen.mute[0].from;
+  assert.ok(muteRamp >= 0.01 && muteRamp <= 0.03, `M cuts the mix instead of ramping it: ${JSON.stringify(seen)}`);
 });

@@ -118,6 +118,19 @@ export function watchAudio() {
     media.push(this);
     return play.apply(this, args);
   };
-  window.__audio = { sources, media };
+  // Every linear ramp of a parameter, to see fades: to what value, from
+  // when (the value last set on that parameter) to when.
+  const ramps = [];
+  const set = AudioParam.prototype.setValueAtTime;
+  AudioParam.prototype.setValueAtTime = function (value, startTime) {
+    this.__from = startTime;
+    return set.call(this, value, startTime);
+  };
+  const linear = AudioParam.prototype.linearRampToValueAtTime;
+  AudioParam.prototype.linearRampToValueAtTime = function (value, endTime) {
+    ramps.push({ value, from: this.__from, endTime });
+    return linear.call(this, value, endTime);
+  };
+  window.__audio = { sources, media, ramps };
 }
 

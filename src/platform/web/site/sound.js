@@ -2,7 +2,9 @@
 // played from its buffer, looped sample for sample so the seam has no gap.
 // Browsers start sound only after a gesture: until the first key or tap,
 // the track the game asks for waits. A track change fades the old one out
-// over 20 ms before the new one starts; M mutes; a held page suspends it all.
+// over 20 ms before the new one rises over 20 ms; M mutes and unmutes through
+// the same 20 ms ramp, as on the desktop, so neither clicks; a held page
+// suspends it all.
 import { report } from './report.js';
 
 const FADE_SECONDS = 0.02;
@@ -19,12 +21,19 @@ export function makeSound(tracks, files) {
   let playing = null;    // {path, source, gain, buffer}
   let fadeEnd = 0;       // when the track faded out last falls silent (context time)
 
+  // Moves a gain to `value` over the fade, from wherever it is now (a ramp
+  // still under way included).
+  function ramp(param, value, from) {
+    param.cancelScheduledValues(from);
+    param.setValueAtTime(param.value, from);
+    param.linearRampToValueAtTime(value, from + FADE_SECONDS);
+  }
+
   function fadeOut() {
     if (playing === null) return;
     const { source, gain } = playing;
     const now = audio.currentTime;
-    gain.gain.setValueAtTime(1, now);
-    gain.gain.linearRampToValueAtTime(0, now + FADE_SECONDS);
+    ramp(gain.gain, 0, now);
     source.stop(now + FADE_SECONDS);
     fadeEnd = now + FADE_SECONDS;
     playing = null;
@@ -47,7 +56,10 @@ export function makeSound(tracks, files) {
     source.loop = wanted.loop;
     source.connect(gain);
     fadeOut();
-    source.start(Math.max(audio.currentTime, fadeEnd));
+    const start = Math.max(audio.currentTime, fadeEnd);
+    gain.gain.setValueAtTime(0, start);
+    gain.gain.linearRampToValueAtTime(1, start + FADE_SECONDS);
+    source.start(start);
     playing = { path: wanted.path, source, gain, buffer };
     source.onended = () => {
       if (playing !== null && playing.source === source) playing = null;
@@ -101,7 +113,7 @@ export function makeSound(tracks, files) {
 
     toggleMute() {
       muted = !muted;
-      if (master !== null) master.gain.value = muted ? 0 : 1;
+      if (master !== null) ramp(master.gain, muted ? 0 : 1, audio.currentTime);
     },
 
     // Off: the music stops and the game's calls are ignored.
