@@ -240,6 +240,24 @@ void Canvas::fitTo(int outputWidth, int outputHeight) {
         madeScale_ = scale_;
         sizeFont();
     }
+    if (rescaled) setScaleModes();
+}
+
+// Made at the picture's scale, the textures are copied pixel for pixel, and
+// the nearest pixel is the cheapest sampling (a software OpenGL, as under
+// Xvfb, filters every pixel it is asked to filter). Stretched until they are
+// made again, they are filtered, so that the picture stays smooth meanwhile.
+void Canvas::setScaleModes() {
+    for (const Image& image : images_) {
+        const bool stretched = image.madeWidth != scaled(image.width) || image.madeHeight != scaled(image.height);
+        const SDL_ScaleMode mode = stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+        if (image.texture != nullptr) SDL_SetTextureScaleMode(image.texture, mode);
+        if (image.mirrored != nullptr) SDL_SetTextureScaleMode(image.mirrored, mode);
+    }
+    const SDL_ScaleMode textMode = madeScale_ == scale_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    for (const auto& entry : texts_) {
+        if (entry.second.texture != nullptr) SDL_SetTextureScaleMode(entry.second.texture, textMode);
+    }
 }
 
 void Canvas::remakeAtScale() {
@@ -252,6 +270,7 @@ void Canvas::remakeAtScale() {
         if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
         entry.second = rasterise(entry.first.text.c_str(), entry.first.color);
     }
+    setScaleModes();  // an image that could not be made again is stretched
 }
 
 void Canvas::clear() {
@@ -389,8 +408,10 @@ int Canvas::loadImage(const char* path, PreparedImage& prepared) {
 // failure there (a texture too large for the renderer, say) falls back on
 // the image as it is, stretched when drawn.
 SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, int& width, int& height) {
-    width = std::max(1, static_cast<int>(std::lround(pixels->w * madeScale_)));
-    height = std::max(1, static_cast<int>(std::lround(pixels->h * madeScale_)));
+    const int wantedWidth = std::max(1, static_cast<int>(std::lround(pixels->w * madeScale_)));
+    const int wantedHeight = std::max(1, static_cast<int>(std::lround(pixels->h * madeScale_)));
+    width = wantedWidth;
+    height = wantedHeight;
     SDL_Texture* texture = nullptr;
     if (width != pixels->w || height != pixels->h) {
         SDL_Surface* resized = resampled(pixels, width, height);
@@ -404,9 +425,9 @@ SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, int& width, int& height
         height = pixels->h;
         texture = SDL_CreateTextureFromSurface(renderer_, pixels);
     }
-    // Only stretched while the picture's scale has just changed, or after a
-    // failure above.
-    if (texture != nullptr) SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    // Stretched only after a failure above (see setScaleModes).
+    const bool stretched = width != wantedWidth || height != wantedHeight;
+    if (texture != nullptr) SDL_SetTextureScaleMode(texture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     return texture;
 }
 
@@ -587,8 +608,8 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
                 SDL_BlitSurface(lines[i], nullptr, block, &at);
             }
             result.texture = SDL_CreateTextureFromSurface(renderer_, block);
-            // Only stretched while the picture's scale has just changed.
-            if (result.texture != nullptr) SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
+            // Made at the picture's scale: copied pixel for pixel (see setScaleModes).
+            if (result.texture != nullptr) SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeNearest);
             warm(result.texture, SDL_BLENDMODE_BLEND);
             result.width = width;
             result.height = height;

@@ -148,6 +148,7 @@ private:
     SDL_Texture* textureAtScale(SDL_Surface* pixels, int& width, int& height);
     bool makeTextures(Image& image, const PreparedImage& prepared);
     void remakeImage(Image& image);
+    void setScaleModes();
     static void freeImage(Image& image);
     TextTexture rasterise(const char* text, unsigned color);
     void openFont();
