@@ -171,7 +171,8 @@ windows: deps
 
 # The zip unpacked and played under Wine on Xvfb, beside the Linux build.
 test-windows: windows build
-	bash tests/windows/wine_e2e.sh $(WINDOWS_BUILD)/olvend-*-windows-x64.zip $(BUILD)/tools/olvend-replay assets
+	bash tests/windows/wine_e2e.sh $(WINDOWS_BUILD)/olvend-*-windows-x64.zip $(BUILD)/tools/olvend-replay assets \
+	  $(WINDOWS_BUILD)/olvend-music-seam.exe
 
 clean:
 	rm -rf $(BUILD)

@@ -26,6 +26,7 @@ set(licenses
   ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-image.copyright
   ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-ttf.copyright
   ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-mixer.copyright
+  ${OLVEND_WINDOWS_DEPS}/licenses/mpg123.copyright
   ${OLVEND_WINDOWS_DEPS}/licenses/freetype.copyright)
 
 add_custom_command(
@@ -50,3 +51,11 @@ add_custom_command(
   DEPENDS olvend ${CMAKE_CURRENT_LIST_DIR}/README.txt ${CMAKE_CURRENT_LIST_DIR}/write-texts.cmake
   VERBATIM)
 add_custom_target(windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/${OLVEND_ZIP_NAME}.zip)
+
+# Not in the zip: the music loop played through the exe's own SDL2_mixer,
+# for the test under Wine (tests/windows/music_seam.cpp).
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+add_executable(olvend-music-seam ${PROJECT_SOURCE_DIR}/tests/windows/music_seam.cpp)
+target_link_libraries(olvend-music-seam PRIVATE SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
+target_link_options(olvend-music-seam PRIVATE -static -static-libgcc -static-libstdc++)

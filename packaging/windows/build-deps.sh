@@ -13,7 +13,10 @@
 #
 # Only what the game uses is built: SDL2's video, events, audio, joystick and
 # renderer; PNG and JPEG through SDL2_image's bundled stb_image; MP3 through
-# SDL2_mixer's bundled dr_mp3; FreeType without zlib, bzip2, png, harfbuzz or
+# libmpg123, as on Linux, because it honours the LAME header's encoder delay
+# and padding that make the music loop seamless (SDL2_mixer's bundled dr_mp3
+# plays them, and the silent Info frame, as sound: a gap of about 110 ms at
+# every turn of the loop); FreeType without zlib, bzip2, png, harfbuzz or
 # brotli.
 set -euo pipefail
 
@@ -23,10 +26,11 @@ PACKAGES=(
   "libsdl2-image 2.6.3 sdl2-image"
   "freetype 2.12.1 freetype"
   "libsdl2-ttf 2.20.1 sdl2-ttf"
+  "mpg123 1.31.2 mpg123"
   "libsdl2-mixer 2.6.2 sdl2-mixer"
 )
 # Bump when the build options below change, so the cache is rebuilt.
-RECIPE=1
+RECIPE=2
 
 CACHE_ROOT=${1:?usage: build-deps.sh CACHE_ROOT}
 JOBS=${JOBS:-2}
@@ -76,16 +80,25 @@ APT=(apt-get -q -o Dir::Etc::SourceList=/dev/null
 log "fetching sources from $uri ($suites)"
 "${APT[@]}" update >&2
 names=(); for p in "${PACKAGES[@]}"; do set -- $p; names+=("$1"); done
-(cd "$WORK/src" && "${APT[@]}" source --download-only "${names[@]}" >&2)
+# An archive may lack an upstream tarball's signature (mpg123's .orig.tar.bz2.asc
+# is missing from some mirrors), and apt-get then fails though it fetched the
+# rest: what is needed is checked against the .dsc below.
+(cd "$WORK/src" && "${APT[@]}" source --download-only "${names[@]}" >&2) \
+  || log "apt-get source failed to fetch some files; each is checked against its .dsc"
 
-# Each file against the SHA-256 its .dsc lists, then unpacked with Debian's
-# patches applied; the upstream version must be the one this recipe knows.
+# Each file against the SHA-256 its .dsc lists (an absent upstream signature
+# aside: the tarball it signs is checked), then unpacked with Debian's patches
+# applied; the upstream version must be the one this recipe knows.
 for p in "${PACKAGES[@]}"; do
   set -- $p
   dsc=$(ls "$WORK/src/$1"_*.dsc)
   ver=$(sed -n 's/^Version: //p' "$dsc")
   case $ver in "$2"+*|"$2"-*) ;; *) log "$1: found $ver, this recipe builds $2"; exit 1 ;; esac
   sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$dsc" | grep '^ ' | awk '{print $1"  "$3}' \
+    | while read -r sum file; do
+        case $file in *.asc) [ -f "$WORK/src/$file" ] || continue ;; esac
+        echo "$sum  $file"
+      done \
     | (cd "$WORK/src" && sha256sum --check --strict --quiet) \
     || { log "$1: checksum mismatch"; exit 1; }
   dpkg-source --no-check -x "$dsc" "$WORK/src/$1" >/dev/null
@@ -130,11 +143,14 @@ cmake_build "$WORK/src/freetype" freetype \
   -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
 cmake_build "$WORK/src/libsdl2-ttf" sdl2-ttf \
   -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+# libmpg123 alone: no libout123, no programs, no network streams.
+cmake_build "$WORK/src/mpg123/ports/cmake" mpg123 \
+  -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK=OFF
 cmake_build "$WORK/src/libsdl2-mixer" sdl2-mixer \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF \
-  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=ON -DSDL2MIXER_MP3_MPG123=OFF
+  -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_MP3_MPG123=ON
 
 # The licences of what goes into the exe, for the zip.
 mkdir -p "$PREFIX/licenses"

@@ -5,14 +5,17 @@
 # Escape ending it with 0; then the same zip without img/. Also: the exe
 # imports no DLL that neither Windows nor the zip has. The game prints its
 # calls frame by frame (OLVEND_TRACE=1) on stdout, which Wine passes on, so
-# every wait is for what the game drew, with a bounded poll.
+# every wait is for what the game drew, with a bounded poll. And the zip's
+# music, looped through the exe's SDL2_mixer (music_seam.exe), turns round
+# without a gap.
 #
-#   wine_e2e.sh ZIP PATH/TO/olvend-replay PATH/TO/assets
+#   wine_e2e.sh ZIP PATH/TO/olvend-replay PATH/TO/assets PATH/TO/olvend-music-seam.exe
 set -euo pipefail
 
 zip=$(realpath "$1")
 replay=$(realpath "$2")
 assets=$(realpath "$3")
+seam=$(realpath "$4")
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 objdump=x86_64-w64-mingw32-objdump
@@ -67,6 +70,17 @@ echo "wine_e2e: starting Wine"
 # The Linux build's picture of the title (frame 1), drawn offscreen.
 printf '3\nclose\n' >"$work/title.txt"
 "$replay" --assets "$assets" --shot 1="$work/linux-title.png" "$work/title.txt" >/dev/null
+
+echo "wine_e2e: the music loops without a gap"
+# Each loop is 16 bars, a beat a whole number of samples (as in
+# tests/music_loop_test.cpp): the stream must repeat with exactly that period.
+# SDL's disk driver stands for the sound card, without waiting between buffers.
+mkdir -p "$work/seam"
+(cd "$work/seam" && SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=0 "$wine" "$seam" \
+    "$game/mp3/title.mp3" $((64 * 36750)) "$game/mp3/play.mp3" $((64 * 37800)) >"$work/seam.out" 2>"$work/seam.err") \
+    || { cat "$work/seam.out" "$work/seam.err" >&2; fail "the music does not loop seamlessly"; }
+tr -d '\r' <"$work/seam.out"
+rm -rf "$work/seam"
 
 echo "wine_e2e: started elsewhere, window, title, menu, Escape"
 mkdir -p "$work/elsewhere"

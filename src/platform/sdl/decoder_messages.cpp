@@ -15,8 +15,8 @@ namespace {
 
 // Non-blocking where it can be: should a decoder say more than the pipe
 // holds, the rest is lost rather than the game stuck. Windows' C library has
-// no such pipe, but its decoders (stb_image, dr_mp3) say nothing at all: the
-// pipe's 64 KiB are ample.
+// no such pipe, but its decoders say little (stb_image nothing, mpg123 a few
+// lines on opening a bad file): the pipe's 64 KiB are ample.
 bool openPipe(int ends[2]) {
 #ifdef _WIN32
     return _pipe(ends, 64 * 1024, _O_BINARY | _O_NOINHERIT) == 0;
