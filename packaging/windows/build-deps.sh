@@ -151,6 +151,10 @@ cmake_build "$WORK/src/libsdl2-mixer" sdl2-mixer \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
   -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=OFF \
   -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_MP3_MPG123=ON
+# libmpg123 opens files through Windows' path functions (shlwapi), which the
+# FindMPG123 module SDL2_mixer's CMake package uses does not know: told so here.
+sed -i -E 's/^set\(MPG123_LINK_LIBRARIES "" /set(MPG123_LINK_LIBRARIES "shlwapi" /' \
+  "$PREFIX/lib/cmake/SDL2_mixer/FindMPG123.cmake"
 
 # The licences of what goes into the exe, for the zip.
 mkdir -p "$PREFIX/licenses"
@@ -158,6 +162,9 @@ for p in "${PACKAGES[@]}"; do
   set -- $p
   cp "$WORK/src/$1/debian/copyright" "$PREFIX/licenses/$3.copyright"
 done
+# mpg123's names the LGPL 2.1 without its text, which goes with the exe too.
+{ echo; echo "The GNU Lesser General Public License version 2.1, from mpg123's COPYING:"; echo
+  cat "$WORK/src/mpg123/COPYING"; } >> "$PREFIX/licenses/mpg123.copyright"
 cp "$WORK/versions" "$PREFIX/versions"
 touch "$PREFIX/.complete"
 rm -rf "$WORK"

@@ -39,9 +39,12 @@ void keep(void* user, Uint8* stream, int bytes) {
     SDL_AtomicAdd(&recording->frames, take);
 }
 
+// The same music: a turn of the loop decodes as the one before it but for a
+// sample rounded the other way here and there (about 400 a turn, by one
+// step each, with libmpg123 as built for Windows).
 bool sameAt(const std::vector<Sint16>& s, std::size_t a, std::size_t b, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
-        if (s[a + i] != s[b + i]) return false;
+        if (std::abs(s[a + i] - s[b + i]) > 1) return false;
     }
     return true;
 }
@@ -81,7 +84,7 @@ bool check(const char* path, std::size_t loop) {
         return false;
     }
     // The period: where a stretch from the first turn comes round again.
-    const std::size_t from = start + 4096, probe = 4096;
+    const std::size_t from = start + loop / 4, probe = 4096;
     std::size_t period = 0;
     for (std::size_t p = loop / 2; from + p + probe <= s.size() && period == 0; ++p) {
         if (sameAt(s, from, from + p, probe)) period = p;

@@ -47,7 +47,7 @@ now_shows() { grep '^{"frame":' "$work/out" | tail -n 1 | grep -qF -- "$1"; }
 echo "wine_e2e: the exe's imports"
 # What every Windows 10/11 has: the system's own DLLs. Anything else must
 # be in the zip (this one carries none).
-system_dlls='^(kernel32|user32|gdi32|winmm|imm32|ole32|oleaut32|version|advapi32|setupapi|shell32|msvcrt|cfgmgr32|hid)\.dll$'
+system_dlls='^(kernel32|user32|gdi32|winmm|imm32|ole32|oleaut32|version|advapi32|setupapi|shell32|shlwapi|msvcrt|cfgmgr32|hid)\.dll$'
 mkdir -p "$work/zip"
 cmake -E chdir "$work/zip" cmake -E tar xf "$zip"
 game=$(dirname "$(find "$work/zip" -name olvend.exe | head -1)")
