@@ -143,9 +143,12 @@ cmake_build "$WORK/src/freetype" freetype \
   -DFT_DISABLE_HARFBUZZ=TRUE -DFT_DISABLE_BROTLI=TRUE
 cmake_build "$WORK/src/libsdl2-ttf" sdl2-ttf \
   -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
-# libmpg123 alone: no libout123, no programs, no network streams.
+# libmpg123 alone: no libout123, no programs, no network streams. Its
+# messages name its source files as on Linux (src/libmpg123/parse.c), not
+# by the path they were built at.
 cmake_build "$WORK/src/mpg123/ports/cmake" mpg123 \
-  -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK=OFF
+  -DBUILD_LIBOUT123=OFF -DBUILD_PROGRAMS=OFF -DNETWORK=OFF \
+  -DCMAKE_C_FLAGS="-ffile-prefix-map=$WORK/src/mpg123/="
 cmake_build "$WORK/src/libsdl2-mixer" sdl2-mixer \
   -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
   -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MIDI=OFF \
