@@ -10,12 +10,10 @@ set -euo pipefail
 
 olvend=$(realpath "$1")
 assets=$(realpath "$2")
-for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "nothing_written: $tool is not installed" >&2; exit 1; }
-done
-if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$olvend" "$assets"
-fi
+# shellcheck source=xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+need_tools nothing_written xvfb-run xdotool
+rerun_in_xvfb 1024x768 "$0" "$olvend" "$assets"
 
 e2e_name=nothing_written
 # shellcheck source=e2e_lib.sh

@@ -16,13 +16,10 @@ game=$(realpath "$2")
 replay=$(realpath "$3")
 text_at_size=$(realpath "$4")
 pack=$(realpath "$(dirname "$0")/../../assets")
-for tool in xvfb-run xdotool xwininfo xprop openbox import compare convert; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
-done
-if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-        bash "$0" "$mode" "$game" "$replay" "$text_at_size"
-fi
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+need_tools $name xvfb-run xdotool xwininfo xprop openbox import compare convert
+rerun_in_xvfb 1920x1080 "$0" "$mode" "$game" "$replay" "$text_at_size"
 
 e2e_name=$name
 # shellcheck source=lib.sh

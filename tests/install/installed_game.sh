@@ -13,12 +13,10 @@ name=installed_game
 
 build=$(realpath "$1")
 source_dir=$(realpath "$2")
-for tool in xvfb-run xdotool xwininfo import compare convert identify cmake desktop-file-validate; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
-done
-if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$build" "$source_dir"
-fi
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+need_tools $name xvfb-run xdotool xwininfo import compare convert identify cmake desktop-file-validate
+rerun_in_xvfb 1024x768 "$0" "$build" "$source_dir"
 
 e2e_name=$name
 # shellcheck source=lib.sh

@@ -12,12 +12,10 @@ set -euo pipefail
 name=window_scaling
 
 game=$(realpath "$1")
-for tool in xvfb-run xdotool xwininfo xprop openbox import compare convert identify; do
-    command -v "$tool" >/dev/null || { echo "$name: $tool is not installed" >&2; exit 1; }
-done
-if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" bash "$0" "$game"
-fi
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+need_tools $name xvfb-run xdotool xwininfo xprop openbox import compare convert identify
+rerun_in_xvfb 1600x1200 "$0" "$game"
 
 e2e_name=$name
 # shellcheck source=lib.sh

@@ -9,12 +9,10 @@ set -euo pipefail
 
 olvend=$(realpath "$1")
 replay=$(realpath "$2")
-for tool in xvfb-run xdotool xwininfo xprop; do
-    command -v "$tool" >/dev/null || { echo "window_e2e: $tool is not installed" >&2; exit 1; }
-done
-if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$olvend" "$replay"
-fi
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+need_tools window_e2e xvfb-run xdotool xwininfo xprop
+rerun_in_xvfb 1024x768 "$0" "$olvend" "$replay"
 
 e2e_name=window_e2e
 # shellcheck source=../e2e_lib.sh

@@ -19,12 +19,10 @@ seam=$(realpath "$4")
 wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 objdump=x86_64-w64-mingw32-objdump
-for tool in xvfb-run xdotool xwininfo import compare "$wine" "$objdump"; do
-    command -v "$tool" >/dev/null || { echo "wine_e2e: $tool is not installed" >&2; exit 1; }
-done
-if [ -z "${OLVEND_E2E_IN_XVFB:-}" ]; then
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" bash "$0" "$@"
-fi
+# shellcheck source=../xvfb.sh
+. "$(dirname "$0")/../xvfb.sh"
+need_tools wine_e2e xvfb-run xdotool xwininfo import compare "$wine" "$objdump"
+rerun_in_xvfb 1024x768 "$0" "$@"
 
 e2e_name=wine_e2e
 # shellcheck source=../e2e_lib.sh
