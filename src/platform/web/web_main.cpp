@@ -18,7 +18,7 @@
 #include "platform/recorded/recorder.h"
 #include "platform/recorded/script.h"
 #include "platform/recorded/trace.h"
-#include "platform/web/frame_clock.h"
+#include "platform/web/frame_steps.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_output.h"
@@ -28,7 +28,7 @@ namespace {
 
 platform::WebInput input;
 platform::WebOutput output;
-platform::FrameClock frameClock;
+platform::FrameSteps frameSteps;
 bool listening = false;
 bool live = false;
 bool wasHeld = false;
@@ -51,9 +51,9 @@ EM_BOOL tick(double now, void*) {
     if (wasHeld) {
         // Back from the background: no catch-up for the time away.
         wasHeld = false;
-        frameClock.reset();
+        frameSteps.reset();
     }
-    for (int due = frameClock.advance(now); due > 0; --due) {
+    for (int due = frameSteps.advance(now); due > 0; --due) {
         LoopEnd end;
         if (loopShouldEnd(end)) {
             endLive();
@@ -99,7 +99,7 @@ EMSCRIPTEN_KEEPALIVE void olvend_start() {
     }
     freshState();
     input.releaseAll();
-    frameClock.reset();
+    frameSteps.reset();
     liveFrames = 0;
     olvend_page_sound_enabled(1);
     platform::attach(&input, &output);

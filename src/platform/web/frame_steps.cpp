@@ -1,4 +1,4 @@
-#include "platform/web/frame_clock.h"
+#include "platform/web/frame_steps.h"
 
 namespace platform {
 namespace {
@@ -12,7 +12,7 @@ constexpr double kSlackMs = 1.0;
 
 }  // namespace
 
-int FrameClock::advance(double nowMs) {
+int FrameSteps::advance(double nowMs) {
     if (!started_) {
         started_ = true;
         lastMs_ = nowMs;

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/web/frame_clock.h"
+#include "platform/web/frame_steps.h"
 
 namespace {
 
-using platform::FrameClock;
+using platform::FrameSteps;
 
 // Game frames run over `seconds` of animation frames at `hertz`, each
 // timestamp moved by `wander(i)` milliseconds; also the most and fewest
@@ -24,7 +24,7 @@ struct Outcome {
 
 template <class Wander>
 Outcome play(double hertz, double seconds, Wander wander) {
-    FrameClock clock;
+    FrameSteps clock;
     Outcome run;
     const long long ticks = std::llround(hertz * seconds);
     for (long long i = 0; i < ticks; ++i) {
@@ -40,7 +40,7 @@ Outcome play(double hertz, double seconds, Wander wander) {
 
 double still(long long) { return 0.0; }
 
-TEST(WebFrameClock, SixtyGameFramesASecondAtEveryRefreshRate) {
+TEST(WebFrameSteps, SixtyGameFramesASecondAtEveryRefreshRate) {
     for (const double hertz : {30.0, 59.94, 60.0, 75.0, 90.0, 120.0, 144.0, 165.0, 240.0}) {
         const Outcome run = play(hertz, 100.0, still);
         EXPECT_NEAR(run.frames, 6000, 2) << hertz << " Hz";
@@ -49,7 +49,7 @@ TEST(WebFrameClock, SixtyGameFramesASecondAtEveryRefreshRate) {
     }
 }
 
-TEST(WebFrameClock, AWanderingSixtyHertzBeatRunsOneFrameEachTime) {
+TEST(WebFrameSteps, AWanderingSixtyHertzBeatRunsOneFrameEachTime) {
     // Timestamps a fraction of a millisecond early or late, as browsers give.
     const Outcome run = play(60.0, 60.0, [](long long i) { return ((i * 7919) % 11 - 5) * 0.1; });
     EXPECT_EQ(run.most, 1);
@@ -57,16 +57,16 @@ TEST(WebFrameClock, AWanderingSixtyHertzBeatRunsOneFrameEachTime) {
     EXPECT_NEAR(run.frames, 3600, 1);
 }
 
-TEST(WebFrameClock, AStallRunsOnlyAFewFramesAndThenKeepsTheBeat) {
-    FrameClock clock;
+TEST(WebFrameSteps, AStallRunsOnlyAFewFramesAndThenKeepsTheBeat) {
+    FrameSteps clock;
     EXPECT_EQ(clock.advance(0.0), 1);  // the first animation frame runs one at once
     EXPECT_EQ(clock.advance(1000.0 / 60.0), 1);
-    EXPECT_EQ(clock.advance(5000.0), FrameClock::kMaxCatchUp);
+    EXPECT_EQ(clock.advance(5000.0), FrameSteps::kMaxCatchUp);
     EXPECT_EQ(clock.advance(5000.0 + 1000.0 / 60.0), 1);
 }
 
-TEST(WebFrameClock, AfterAResetTheTimeAwayIsForgotten) {
-    FrameClock clock;
+TEST(WebFrameSteps, AfterAResetTheTimeAwayIsForgotten) {
+    FrameSteps clock;
     clock.advance(0.0);
     clock.advance(10.0);  // owes most of a frame
     clock.reset();
@@ -75,8 +75,8 @@ TEST(WebFrameClock, AfterAResetTheTimeAwayIsForgotten) {
     EXPECT_EQ(clock.advance(60000.0 + 1000.0 / 60.0), 1);
 }
 
-TEST(WebFrameClock, AClockGoingBackRunsNothing) {
-    FrameClock clock;
+TEST(WebFrameSteps, AClockGoingBackRunsNothing) {
+    FrameSteps clock;
     clock.advance(1000.0);
     EXPECT_EQ(clock.advance(900.0), 0);
     EXPECT_EQ(clock.advance(900.0 + 1000.0 / 60.0), 1);

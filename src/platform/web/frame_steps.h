@@ -5,7 +5,7 @@
 
 namespace platform {
 
-class FrameClock {
+class FrameSteps {
 public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
     // At most this many frames in one animation frame: after a stall (a
