@@ -237,11 +237,16 @@ void Music::finishFade(bool anyway) {
     if (!fading_ || !(anyway || fade_.silent())) return;
     release();
     fading_ = false;
+    // The next piece starts while the gain is still down, and only then is
+    // the gain raised, so that the piece rises from silence. Raised first,
+    // the gain could come up on the silence between the two pieces, and the
+    // new one would start at full level: a click.
+    if (next_ != nullptr) {
+        Mix_Music* next = next_;
+        next_ = nullptr;
+        begin(next, nextLoops_, nextPath_);
+    }
     if (!muted_) fade_.fadeOut(false);
-    if (next_ == nullptr) return;
-    Mix_Music* next = next_;
-    next_ = nullptr;
-    begin(next, nextLoops_, nextPath_);
 }
 
 void Music::endCurrent() {
