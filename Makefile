@@ -1,19 +1,24 @@
 # Set-up, build, play and test on a fresh Debian 12 machine.
-#   make run    install what is missing, build, play the game
-#   make test   install what is missing, build, run every test
+#   make run    install what the game needs, build the game alone, play it
+#   make test   install everything, build everything, run every test
 # Both are safe to run again: packages are only installed when missing and
-# the build is incremental.
+# the build is incremental. The build trees are the presets of
+# CMakePresets.json (desktop, asan, fuzz, web, windows), so plain cmake
+# makes the same ones.
 
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-# Everything the build, the game and the tests need, from Debian. Expanded
-# when used ("="), so that the lists below it count.
-PACKAGES = build-essential cmake pkg-config \
-	libgtest-dev libbenchmark-dev \
+# What the game itself needs to be built and played (make run).
+PACKAGES_GAME := build-essential cmake pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-	fonts-ipafont-gothic \
+	fonts-ipafont-gothic
+
+# Everything the builds, the tests and the benchmarks need, from Debian.
+# Expanded when used ("="), so that the lists below it count.
+PACKAGES = $(PACKAGES_GAME) \
+	libgtest-dev libbenchmark-dev \
 	clang libclang-rt-14-dev \
 	xvfb xauth xdotool x11-utils \
 	imagemagick openbox desktop-file-utils \
@@ -44,22 +49,35 @@ PACKAGES_MUSIC := libmpg123-dev
 # The Windows build (make windows) and its test under Wine.
 PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w64-x86-64
 
-.PHONY: deps build run test test-sanitized fuzz assets screenshots package bench clean windows test-windows
+.PHONY: deps deps-game build run test test-sanitized fuzz assets screenshots package bench clean windows test-windows
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do \
+# Installs those of the packages named in $(1) that are missing.
+define install_missing
+	@missing=$$(for p in $(1); do \
 	  dpkg-query -W -f='$${db:Status-Status}' $$p 2>/dev/null | grep -qx installed || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  echo "deps: installing" $$missing; \
 	  $(SUDO) apt-get -o DPkg::Lock::Timeout=600 update -qq && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+deps-game:
+	$(call install_missing,$(PACKAGES_GAME))
 
 build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --preset desktop -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# A player's command: the game alone, built in a tree configured without the
+# tests where there is none yet (so their packages are not needed); a tree
+# that make test configured keeps its tests.
+run: deps-game
+	[ -f $(BUILD)/CMakeCache.txt ] || cmake --preset desktop -B $(BUILD) -DOLVEND_BUILD_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target olvend
 	cd assets && ../$(BUILD)/src/olvend
 
 # The suite, then the suite again under AddressSanitizer and
@@ -75,7 +93,7 @@ test: build
 # sanitizers make each frame many times slower, and ten million are played
 # by the plain build.
 test-sanitized: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLVEND_SANITIZE=ON
+	cmake --preset asan
 	cmake --build build-asan -j $(JOBS)
 	OLVEND_RANDOM_FRAMES=1000000 UBSAN_OPTIONS=print_stacktrace=1 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
@@ -85,9 +103,8 @@ test-sanitized: deps
 # The seeds are the scripted playthroughs; the corpus grows in build-fuzz.
 FUZZ_SECONDS ?= 600
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DOLVEND_FUZZ=ON -DOLVEND_SANITIZE=ON -DOLVEND_BUILD_TESTS=OFF
-	cmake --build build-fuzz -j $(JOBS) --target olvend-fuzz olvend-fuzz-seed
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
 	mkdir -p build-fuzz/corpus
 	for s in tests/scripts/*.txt; do \
 	  build-fuzz/tests/fuzz/olvend-fuzz-seed $$s build-fuzz/corpus/seed-$$(basename $$s .txt) || exit 1; done
@@ -101,7 +118,7 @@ assets: build
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends lame)
 	$(BUILD)/tools/assetgen/olvend-assetgen assets --check --icon packaging/olvend.png
 
-# The README's pictures, drawn by the game itself from a script.
+# The pictures of the README and docs/, drawn by the game itself from a script.
 screenshots: build
 	$(BUILD)/tools/olvend-replay --assets assets --shot 1=$(CURDIR)/docs/title.png \
 	  --shot 182=$(CURDIR)/docs/room.png --shot 268=$(CURDIR)/docs/ending.png docs/screenshots.txt
@@ -126,8 +143,7 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_NODE_PATH := /usr/share/nodejs
 web: deps
-	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -DOLVEND_DESKTOP=OFF -DOLVEND_BUILD_TESTS=OFF \
-	  -DCMAKE_BUILD_TYPE=MinSizeRel
+	NODE_PATH=$(WEB_NODE_PATH) cmake --preset web -B $(WEB_BUILD)
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
 	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf \
 	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
@@ -165,8 +181,7 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_CACHE ?= $(HOME)/.cache/olvend-windows
 windows: deps
 	deps=$$(JOBS=$(JOBS) packaging/windows/build-deps.sh $(WINDOWS_CACHE)) && \
-	cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/packaging/windows/mingw-w64.cmake \
-	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_FIND_ROOT_PATH=$$deps -DCMAKE_PREFIX_PATH=$$deps -DOLVEND_WINDOWS_DEPS=$$deps
+	OLVEND_WINDOWS_DEPS=$$deps cmake --preset windows -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 # The zip unpacked and played under Wine on Xvfb, beside the Linux build.
