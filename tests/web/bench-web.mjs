@@ -125,7 +125,7 @@ async function playAndMeasure(server) {
     }
     await cdp.send('HeapProfiler.collectGarbage');
     const heap = await metric('JSHeapUsedSize');
-    const wasm = await page.evaluate(() => (window.Module && window.Module.HEAP8 ? window.Module.HEAP8.length : null));
+    const wasm = await page.evaluate(() => window.olvend.heapBytes());
     const resident = rendererResident(path.basename(browser.profile));
     return {
       callbackMean: callbacks.reduce((a, b) => a + b, 0) / callbacks.length,

@@ -11,22 +11,26 @@
 //                    prints, byte for byte. The canvas keeps the last frame
 //                    drawn (frame stopAt, if given) at exactly 800x600,
 //                    without texts if text is false. No sound.
-export function exposeDebugHooks({ Module, ready, sound, screen, ended }) {
-  const string = (pointer) => Module.UTF8ToString(pointer);
+//   heapBytes()      the size of the game's memory (the wasm heap)
+// game() is the compiled game, once made (page.js).
+export function exposeDebugHooks({ game, ready, sound, screen, ended }) {
+  const string = (pointer) => game().UTF8ToString(pointer);
   window.olvend = {
     ready,
-    frames: () => Module._olvend_frames(),
-    state: () => JSON.parse(string(Module._olvend_state())),
+    frames: () => (game() ? game()._olvend_frames() : 0),
+    state: () => JSON.parse(string(game()._olvend_state())),
+    heapBytes: () => game().HEAP8.length,
     audio: () => sound.state(),
     ended,
     replay: (script, options = {}) => ready.then(() => {
       screen.fixSize();
       screen.showTexts(options.text !== false);
-      const size = Module.lengthBytesUTF8(script) + 1;
-      const pointer = Module._malloc(size);
-      Module.stringToUTF8(script, pointer, size);
-      const trace = string(Module._olvend_replay(pointer, options.stopAt || 0));
-      Module._free(pointer);
+      const compiled = game();
+      const size = compiled.lengthBytesUTF8(script) + 1;
+      const pointer = compiled._malloc(size);
+      compiled.stringToUTF8(script, pointer, size);
+      const trace = string(compiled._olvend_replay(pointer, options.stopAt || 0));
+      compiled._free(pointer);
       if (trace.startsWith('error: ')) throw new Error(trace.slice(7));
       return trace;
     }),

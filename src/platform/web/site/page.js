@@ -1,9 +1,9 @@
 // The page around the game. It loads the site's files with a progress bar
 // (pack.js), starts the compiled game (olvend.js + olvend.wasm) once the
 // pictures are in, and stands behind the web face's calls
-// (src/platform/web/olvend_web.js calls window.olvendPage): the picture
-// (screen.js), the music (sound.js), the on-screen pad (touch-pad.js), the
-// layout and full screen (layout.js). It shows the start hint until the
+// (src/platform/web/olvend_web.js calls the `page` object handed to it):
+// the picture (screen.js), the music (sound.js), the on-screen pad
+// (touch-pad.js), the layout and full screen (layout.js). It shows the start hint until the
 // first key or tap, and the "ended" panel with its "play again" button.
 // index.html?debug adds window.olvend for tests (debug.js).
 import { exposeDebugHooks } from './debug.js';
@@ -32,35 +32,13 @@ function failed(message) {
   el('play-again').onclick = () => location.reload();
 }
 
-// The compiled game. olvend.js asks here for its wasm, already on its way
-// with the rest of the pack.
-let runtimeReady;
-const runtime = new Promise((resolve) => { runtimeReady = resolve; });
-const Module = {
-  instantiateWasm(imports, receive) {
-    pack.wasm
-      .then((bytes) => WebAssembly.instantiate(bytes, imports))
-      .then((result) => receive(result.instance, result.module))
-      .catch((error) => failed(`olvend.wasm: ${error.message || error}`));
-    return {};
-  },
-  onRuntimeInitialized: () => runtimeReady(),
-  print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
-};
-window.Module = Module;
-const game = document.createElement('script');
-game.src = 'olvend.js';
-game.onerror = () => failed('olvend.js: cannot load');
-document.body.appendChild(game);
-
 let started = false;
 let hasEnded = false;
 
 function start() {
   hasEnded = false;
   el('ended').hidden = true;
-  Module._olvend_start();
+  game._olvend_start();
 }
 
 function gesture() {
@@ -69,7 +47,8 @@ function gesture() {
   return true;
 }
 
-window.olvendPage = {
+// What the game calls (through src/platform/web/olvend_web.js).
+const page = {
   loadImage: screen.loadImage,
   drawImage: screen.drawImage,
   clear: screen.clear,
@@ -89,6 +68,28 @@ window.olvendPage = {
     el('play-again').focus();
   },
 };
+
+// The compiled game: olvend.js is an ES module whose default export makes
+// it, handed the page it draws on (`page`, above) and asking here for its
+// wasm, already on its way with the rest of the pack.
+let game = null;
+const runtime = import('./olvend.js')
+  .then(({ default: createOlvend }) => createOlvend({
+    page,
+    instantiateWasm(imports, receive) {
+      pack.wasm
+        .then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((result) => receive(result.instance, result.module))
+        .catch((error) => failed(`olvend.wasm: ${error.message || error}`));
+      return {};
+    },
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+  }), () => {
+    failed('olvend.js: cannot load');
+    return new Promise(() => {});
+  })
+  .then((made) => { game = made; });
 
 // A tap or a click anywhere starts the sound too (keys: the web face).
 window.addEventListener('pointerdown', () => {
@@ -112,7 +113,7 @@ const ready = Promise.all([pack.ready, runtime]).then(() => {
 
 if (new URLSearchParams(location.search).has('debug')) {
   exposeDebugHooks({
-    Module,
+    game: () => game,
     // The music too, so that a test's first key finds it decoded.
     ready: Promise.all([ready, pack.music]).then(() => undefined),
     sound,
