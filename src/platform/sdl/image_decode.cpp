@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/problems.h"
 #include "platform/sdl/decoder_messages.h"
 #include "platform/sdl/image_header.h"
 
@@ -18,16 +19,20 @@ SDL_Surface* decodeImage(const char* path, int maxSide, bool quiet) {
     int height = 0;
     if (imageSizeFromFile(path, width, height) && (width > maxSide || height > maxSide)) {
         if (quiet) return nullptr;
-        std::fprintf(stderr, "olvend: cannot load image \"%s\": it claims %dx%d pixels, more than the %d allowed\n",
-                     path, width, height, maxSide);
+        reportFileProblem(path,
+                          std::string("cannot load image \"") + path + "\": it claims " + std::to_string(width) + "x" +
+                              std::to_string(height) + " pixels, more than the " + std::to_string(maxSide) + " allowed",
+                          kWithoutPicture);
         return nullptr;
     }
     DecoderMessages decoder;
     SDL_Surface* loaded = IMG_Load(path);
     const std::string decoderSaid = decoder.finish();
     if (loaded == nullptr && !quiet) {
-        std::fprintf(stderr, "olvend: cannot load image \"%s\": %s%s\n", path, IMG_GetError(),
-                     DecoderMessages::aside(decoderSaid).c_str());
+        reportFileProblem(path,
+                          std::string("cannot load image \"") + path + "\": " + IMG_GetError() +
+                              DecoderMessages::aside(decoderSaid),
+                          kWithoutPicture);
     }
     return loaded;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/problems.h"
 #include "platform/sdl/decoder_messages.h"
 
 namespace platform {
@@ -166,7 +167,8 @@ void Music::play(const char* path, int playType) {
     // machine, with or without a sound card.
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
-        std::fprintf(stderr, "olvend: cannot open music \"%s\": %s\n", path, std::strerror(errno));
+        reportFileProblem(path, std::string("cannot open music \"") + path + "\": " + std::strerror(errno),
+                          kWithoutMusic);
         endCurrent();
         return;
     }
@@ -191,8 +193,10 @@ void Music::start(const char* path, int playType) {
     Mix_Music* loaded = Mix_LoadMUS(path);
     const std::string decoderSaid = decoder.finish();
     if (loaded == nullptr) {
-        std::fprintf(stderr, "olvend: cannot play music \"%s\": %s%s\n", path, Mix_GetError(),
-                     DecoderMessages::aside(decoderSaid).c_str());
+        reportFileProblem(path,
+                          std::string("cannot play music \"") + path + "\": " + Mix_GetError() +
+                              DecoderMessages::aside(decoderSaid),
+                          kWithoutMusic);
         endCurrent();
         return;
     }

@@ -64,6 +64,11 @@ int runOnRealFace(const std::function<int()>& game) {
     Recorder recorder;
     TracedInput input(window, recorder);
     window.onFocusWait([](bool waiting) { printLine(waiting ? "{\"focus\":\"lost\"}" : "{\"focus\":\"back\"}"); });
+    window.onProblemsBox([](const std::string& text) {
+        std::string line = "{\"problemsBox\":";
+        Recorder::appendString(line, text.c_str());
+        printLine(line + "}");
+    });
     attach(&input, &window, &recorder);
     const int status = game();
     input.flushShutdown();

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/sdl/font_lookup.h"
+#include "platform/sdl/problems_box.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_icon.h"
 
@@ -151,6 +152,12 @@ void SdlWindow::shutdown() {
 
 void SdlWindow::present() {
     if (renderer_ == nullptr) return;
+    // What went wrong at start is told before the title shows (on Windows).
+    // The pacer does not count the time the box was up as frames missed.
+    if (!problemsTold_) {
+        if (showProblemsBox(window_, problemsObserver_)) pacer_->resync();
+        problemsTold_ = true;
+    }
     pacer_->beforePresent();
     SDL_RenderPresent(renderer_);
     if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);

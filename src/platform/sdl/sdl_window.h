@@ -44,6 +44,8 @@ public:
     // Told true when the window goes into the background and the loop is
     // held, false when it comes back.
     void onFocusWait(std::function<void(bool waiting)> observer) { focusObserver_ = std::move(observer); }
+    // Told the text of the start's problems box before it is shown.
+    void onProblemsBox(std::function<void(const std::string&)> observer) { problemsObserver_ = std::move(observer); }
     // The pacer of the last init; still readable after shutdown.
     const FramePacer* pacer() const { return pacer_.get(); }
     // Whether the player has muted the music (the M key).
@@ -93,6 +95,8 @@ private:
     // the game's snapshots until they are released.
     char heldBack_[256] = {};
     std::function<void(bool)> focusObserver_;
+    std::function<void(const std::string&)> problemsObserver_;
+    bool problemsTold_ = false;  // the start's problems box has had its turn
 };
 
 }  // namespace platform

@@ -1,0 +1,54 @@
+// Problems the game meets on its way (a file missing or broken, a device it
+// cannot open) are each one line on stderr, on every platform. A program
+// started from Explorer has no console, though, so on Windows the files that
+// were missing or broken at start are also gathered, and the window shows
+// them once in a message box before the title (see showsProblemsBox).
+//
+// Called from the main thread only, as the faces already do (what other
+// threads find out waits for the main thread to say it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Whether this build shows the problems of the start in a message box: a
+// Windows program's stderr goes nowhere its player can see. Elsewhere the
+// line on stderr (or the browser's console) is all.
+#ifdef _WIN32
+inline constexpr bool kShowsProblemsBox = true;
+#else
+inline constexpr bool kShowsProblemsBox = false;
+#endif
+
+// A file the game could not use, as the message box tells it.
+struct FileProblem {
+    std::string file;     // as the game opened it: "img/Title 1.jpg", or a full path
+    bool missing = true;  // else it is there but could not be read
+    std::string without;  // what the game does without it: "the game plays without text"
+};
+
+// What the game does without a file, as the box says it.
+inline constexpr const char* kWithoutText = "the game plays without text";
+inline constexpr const char* kWithoutPicture = "the game plays without this picture";
+inline constexpr const char* kWithoutMusic = "the game plays without this music";
+
+// Writes "olvend: LINE" on stderr.
+void reportProblem(const std::string& line);
+
+// The same, for a file the game reads: the line on stderr, and (where the box
+// is shown, until it has been) the file kept for the message box. `without`
+// says what the game does instead.
+void reportFileProblem(const std::string& file, const std::string& line, const std::string& without);
+
+// The file problems kept so far, in the order they came; later ones go to
+// stderr only (the box is shown once).
+std::vector<FileProblem> endGathering();
+
+// The message box's text: one line a file, named relative to `folder` (the
+// game's own folder, where the zip was unpacked) when it lies inside it, with
+// Windows' backslashes, and what the game does without it.
+std::string problemsBoxText(const std::vector<FileProblem>& problems, const std::string& folder);
+
+}  // namespace platform
