@@ -2,6 +2,10 @@
 // tables were written in) and the bits of the first pad's state.
 #pragma once
 
+// The pad bits (PAD_INPUT_DOWN...), which the page's on-screen pad uses too,
+// come from the table the faces share (shared_constants.txt).
+#include "platform/shared_constants.h"
+
 inline constexpr int KEY_INPUT_ESCAPE = 1;
 inline constexpr int KEY_INPUT_W = 17;
 inline constexpr int KEY_INPUT_RETURN = 28;
@@ -14,10 +18,3 @@ inline constexpr int KEY_INPUT_UP = 200;
 inline constexpr int KEY_INPUT_LEFT = 203;
 inline constexpr int KEY_INPUT_RIGHT = 205;
 inline constexpr int KEY_INPUT_DOWN = 208;
-
-inline constexpr int PAD_INPUT_DOWN = 0x01;
-inline constexpr int PAD_INPUT_LEFT = 0x02;
-inline constexpr int PAD_INPUT_RIGHT = 0x04;
-inline constexpr int PAD_INPUT_UP = 0x08;
-inline constexpr int PAD_INPUT_2 = 0x20;  // second button, "A" on the how-to-play screen
-inline constexpr int PAD_INPUT_3 = 0x40;  // third button, "B"

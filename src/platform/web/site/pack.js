@@ -4,6 +4,7 @@
 // the progress bar. A file that cannot be had is kept as the Error saying
 // why ("HTTP 404"), for the game to report when it asks for it.
 import { report } from './report.js';
+import { COLOR_KEY } from './shared_constants.js';
 
 // Whether a picture file carries its own transparency: a PNG with an alpha
 // channel or a transparent colour (tRNS). Others (JPEG) get black as their
@@ -25,7 +26,7 @@ function hasAlpha(bytes) {
 }
 
 // A decoded picture: {source, width, height, seeThrough}. Without alpha,
-// black pixels (exactly 0,0,0) become see-through.
+// pixels of exactly the key colour (black) become see-through.
 async function decodePicture(bytes) {
   // The file's own colours, untouched by colour management (as SDL_image
   // gives them); a browser without the option decodes as it does.
@@ -42,7 +43,7 @@ async function decodePicture(bytes) {
   const data = pixels.data;
   let keyed = false;
   for (let i = 0; i < data.length; i += 4) {
-    if (data[i] === 0 && data[i + 1] === 0 && data[i + 2] === 0) {
+    if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) === COLOR_KEY) {
       data[i + 3] = 0;
       keyed = true;
     }

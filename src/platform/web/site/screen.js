@@ -3,21 +3,22 @@
 // device pixels of its place on the page (sharp at any size and pixel
 // ratio); the game draws in its own 800x600 units, scaled to it.
 import { report } from './report.js';
+import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
 
 export const WIDTH = 800;
 export const HEIGHT = 600;
-const LINE_ADVANCE = 29;  // pixels between the tops of two lines of a text
-const TEXT_ASCENT = 25;   // from the top of a 28-pixel cell down to the baseline, as SDL_ttf places it
 // The game's face is semi-bold, made as on the desktop: each glyph laid over
-// itself once more, this far to the right (1 pixel per 28 of the
-// character's height), the copy cut at the right edge of its cell.
-const BOLD_SHIFT = 1 / 28;
+// itself once more, this far to the right per pixel of the character's
+// height, the copy cut at the right edge of its cell.
+const BOLD_SHIFT = TEXT_BOLD_SHIFT / TEXT_CELL;
 const FONT_FAMILY = '"Olvend Gothic", "IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP", monospace';
 // Texts are drawn once into a canvas of their own, at the picture's current
 // scale, and copied from there in the frames that follow: drawing glyph by
 // glyph in every frame would cost most of a frame's time. The oldest go
 // first past this many pixels.
 const TEXT_CACHE_PIXELS = 16 * 1024 * 1024;
+
+const cssColor = (rgb) => `#${rgb.toString(16).padStart(6, '0')}`;
 
 // Half-width characters: ASCII and the half-width katakana.
 function cellWidth(codePoint, cell) {
@@ -39,17 +40,17 @@ function renderText(text, color, cell, scale) {
   const margin = Math.ceil(cell * scale);
   const canvas = document.createElement('canvas');
   canvas.width = Math.max(1, Math.ceil(widest * scale) + 2 * margin);
-  canvas.height = Math.ceil(((lines.length - 1) * LINE_ADVANCE + cell) * scale) + 2 * margin;
+  canvas.height = Math.ceil(((lines.length - 1) * TEXT_LINE_ADVANCE + cell) * scale) + 2 * margin;
   const g = canvas.getContext('2d');
   g.setTransform(scale, 0, 0, scale, margin, margin);
   g.font = `${cell}px ${FONT_FAMILY}`;
   g.textBaseline = 'alphabetic';
   g.textAlign = 'left';
-  g.fillStyle = `#${color.toString(16).padStart(6, '0')}`;
-  const ascent = Math.round((TEXT_ASCENT * cell) / 28);
+  g.fillStyle = cssColor(color);
+  const ascent = Math.round((TEXT_ASCENT * cell) / TEXT_CELL);
   const shift = cell * BOLD_SHIFT;
   lines.forEach((line, index) => {
-    const top = index * LINE_ADVANCE;
+    const top = index * TEXT_LINE_ADVANCE;
     let left = 0;
     for (const character of line) {
       const width = cellWidth(character.codePointAt(0), cell);
@@ -137,9 +138,10 @@ export function makeScreen(canvas, pictures) {
       const picture = images[id];
       if (!picture) return;
       if (!transparent && picture.seeThrough) {
-        // Drawn opaque, a see-through pixel shows its own colour: black for
-        // a keyed picture, for a PNG its colour as seen over black.
-        ctx.fillStyle = '#000';
+        // Drawn opaque, a see-through pixel shows its own colour: the key
+        // colour (black) for a keyed picture, for a PNG its colour as seen
+        // over black.
+        ctx.fillStyle = cssColor(COLOR_KEY);
         ctx.fillRect(x, y, picture.width, picture.height);
       }
       if (mirrored) {
