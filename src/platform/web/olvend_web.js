@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
   olvend_page_gesture: function () { return Module['page'].gesture() ? 1 : 0; },
   olvend_page_toggle_mute: function () { Module['page'].toggleMute(); },
   olvend_page_toggle_fullscreen: function () { Module['page'].toggleFullscreen(); },
-  olvend_page_touch_bits: function () { return Module['page'].touchBits(); },
+  olvend_page_show_touch_pad: function (shown) { Module['page'].showTouchPad(shown !== 0); },
   olvend_page_ended: function () { Module['page'].ended(); },
   olvend_page_sound_enabled: function (enabled) { Module['page'].soundEnabled(enabled !== 0); },
 });

@@ -33,8 +33,8 @@ int olvend_page_gesture();
 void olvend_page_toggle_mute();
 void olvend_page_toggle_fullscreen();
 
-// The on-screen pad's buttons held now, in the game's pad bits.
-int olvend_page_touch_bits();
+// Shows (1) or hides (0) the on-screen pad.
+void olvend_page_show_touch_pad(int shown);
 // The loop has ended: the page shows its "ended" panel.
 void olvend_page_ended();
 // Whether drawing and sound reach the page (0 while a debug replay runs

@@ -44,29 +44,34 @@ int axisValue(double axis) {
     return static_cast<int>(axis * 32767.0);
 }
 
+// The first pad plugged in, sampled now; false with none.
+bool firstPad(EmscriptenGamepadEvent& pad) {
+    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return false;
+    const int count = emscripten_get_num_gamepads();
+    for (int index = 0; index < count; ++index) {
+        if (emscripten_get_gamepad_status(index, &pad) == EMSCRIPTEN_RESULT_SUCCESS && pad.connected) return true;
+    }
+    return false;
+}
+
 // The first pad plugged in, in the standard mapping (A = button 0, B = 1,
 // the D-pad 12 to 15, the left stick axes 0 and 1); 0 with none.
 int samplePads() {
-    if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return 0;
-    const int count = emscripten_get_num_gamepads();
-    for (int index = 0; index < count; ++index) {
-        EmscriptenGamepadEvent pad;
-        if (emscripten_get_gamepad_status(index, &pad) != EMSCRIPTEN_RESULT_SUCCESS || !pad.connected) continue;
-        PadReading reading;
-        auto button = [&pad](int i) { return i < pad.numButtons && pad.digitalButton[i] != 0; };
-        reading.a = button(0);
-        reading.b = button(1);
-        reading.up = button(12);
-        reading.down = button(13);
-        reading.left = button(14);
-        reading.right = button(15);
-        if (pad.numAxes >= 2) {
-            reading.axisX = axisValue(pad.axis[0]);
-            reading.axisY = axisValue(pad.axis[1]);
-        }
-        return padBits(reading);
+    EmscriptenGamepadEvent pad;
+    if (!firstPad(pad)) return 0;
+    PadReading reading;
+    auto button = [&pad](int i) { return i < pad.numButtons && pad.digitalButton[i] != 0; };
+    reading.a = button(0);
+    reading.b = button(1);
+    reading.up = button(12);
+    reading.down = button(13);
+    reading.left = button(14);
+    reading.right = button(15);
+    if (pad.numAxes >= 2) {
+        reading.axisX = axisValue(pad.axis[0]);
+        reading.axisY = axisValue(pad.axis[1]);
     }
-    return 0;
+    return padBits(reading);
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* input) {
@@ -93,6 +98,11 @@ EM_BOOL onVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* in
     return EM_FALSE;
 }
 
+EM_BOOL onPadConnected(int, const EmscriptenGamepadEvent*, void* input) {
+    static_cast<WebInput*>(input)->padConnected();
+    return EM_FALSE;
+}
+
 }  // namespace
 
 int keyCodeOf(const char* code) {
@@ -109,12 +119,16 @@ void WebInput::listen() {
     emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
     emscripten_set_focus_callback(window, this, EM_FALSE, onBlur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
+    emscripten_set_gamepadconnected_callback(this, EM_TRUE, onPadConnected);
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
 }
 
 bool WebInput::nextFrameClosed() {
-    padBits_ = samplePads() | olvend_page_touch_bits();
+    int touched = tappedBits_;
+    for (const Finger& finger : fingers_) touched |= finger.bits;
+    tappedBits_ = 0;
+    padBits_ = samplePads() | touched;
     return false;
 }
 
@@ -129,6 +143,35 @@ void WebInput::releaseAll() {
     std::memset(down_, 0, sizeof down_);
     std::memset(pressed_, 0, sizeof pressed_);
     std::memset(heldBack_, 0, sizeof heldBack_);
+    for (Finger& finger : fingers_) finger = Finger{};
+    tappedBits_ = 0;
+}
+
+void WebInput::touch(int finger, int bits, bool touched) {
+    if (touched) {
+        EmscriptenGamepadEvent pad;
+        if (!firstPad(pad)) olvend_page_show_touch_pad(1);
+    }
+    Finger* slot = nullptr;
+    for (Finger& held : fingers_) {
+        if (held.bits != 0 && held.id == finger) slot = &held;
+    }
+    if (slot == nullptr) {
+        if (bits == 0) return;
+        for (Finger& free : fingers_) {
+            if (free.bits == 0 && slot == nullptr) slot = &free;
+        }
+        if (slot == nullptr) return;  // more fingers than a hand has
+        slot->id = finger;
+    }
+    // Onto another button (a new touch, or a finger sliding on): a press.
+    if (bits != 0 && bits != slot->bits) tappedBits_ |= bits;
+    slot->bits = bits;
+}
+
+void WebInput::padConnected() {
+    for (Finger& finger : fingers_) finger = Finger{};
+    olvend_page_show_touch_pad(0);
 }
 
 bool WebInput::keyDown(const char* code, bool repeat, bool alt) {

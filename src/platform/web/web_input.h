@@ -1,6 +1,8 @@
 // Where the browser's frames come from: the page's keyboard, the Gamepad
 // API and the on-screen pad, and whether the page is held (hidden or out of
-// focus), in which case no frame runs and the music pauses.
+// focus), in which case no frame runs and the music pauses. All of the
+// web's input is here: the page only reports which of its on-screen pad's
+// buttons each finger is on (site/touch-pad.js), and shows the pad when told.
 #pragma once
 
 #include "platform/backend.h"
@@ -29,6 +31,14 @@ public:
     void keyUp(const char* code);
     void setHidden(bool hidden);
     void setBlurred(bool blurred);
+    // The on-screen pad's buttons under `finger` (the pointer's id), in the
+    // game's pad bits, 0 once it is lifted or off the buttons. A button
+    // touched counts for the next frame even if let go before it. A new
+    // touch of the screen (`touched`) shows the on-screen pad, unless a game
+    // pad is plugged in.
+    void touch(int finger, int bits, bool touched);
+    // A game pad plugged in: the on-screen pad goes.
+    void padConnected();
 
 private:
     void holdChanged(bool wasHeld);
@@ -37,6 +47,12 @@ private:
     char pressed_[256] = {};   // pressed since the last snapshot, so a tap shorter than a frame counts
     char heldBack_[256] = {};  // held, but the page's own (a start gesture, full screen): not the game's
     int padBits_ = 0;
+    struct Finger {
+        int id = 0;
+        int bits = 0;  // 0: a free slot
+    };
+    Finger fingers_[10] = {};  // fingers on the on-screen pad's buttons
+    int tappedBits_ = 0;       // buttons touched since the last frame
     bool hidden_ = false;
     bool blurred_ = false;
     bool active_ = false;

@@ -1,6 +1,7 @@
 // The browser build's entry points, called by the page (site/page.js):
 //   olvend_start()       once the pack is loaded: starts the game and runs
 //                        one game frame per 1/60 s on animation frames
+//   olvend_touch(f, b, t) a finger on the on-screen pad (WebInput::touch)
 // and, for the page's debug mode (index.html?debug):
 //   olvend_frames()      loop iterations the live loop has run
 //   olvend_state()       the game's state as a JSON object
@@ -112,6 +113,10 @@ EMSCRIPTEN_KEEPALIVE void olvend_start() {
     input.setActive(true);
     emscripten_request_animation_frame_loop(tick, nullptr);
 }
+
+// The on-screen pad (site/touch-pad.js): the buttons under a finger, in
+// the game's pad bits, 0 once off them; touched for a new touch.
+EMSCRIPTEN_KEEPALIVE void olvend_touch(int finger, int bits, int touched) { input.touch(finger, bits, touched != 0); }
 
 EMSCRIPTEN_KEEPALIVE double olvend_frames() { return static_cast<double>(liveFrames); }
 

@@ -21,7 +21,10 @@ const screen = makeScreen(el('screen'), pack.pictures);
 const sound = makeSound(pack.tracks, pack.files);
 pack.onTrack((path) => sound.trackReady(path));
 let layout = () => {};
-const touchPad = makeTouchPad(stage, el('touch-pad'), () => layout());
+let game = null;  // the compiled game, once made (below)
+const touchPad = makeTouchPad(stage, el('touch-pad'), () => layout(), (finger, bits, touched) => {
+  if (game) game._olvend_touch(finger, bits, touched ? 1 : 0);
+});
 layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown);
 
 function failed(message) {
@@ -61,7 +64,7 @@ const page = {
   toggleMute: sound.toggleMute,
   toggleFullscreen,
   soundEnabled: sound.setEnabled,
-  touchBits: touchPad.bits,
+  showTouchPad: touchPad.show,
   ended() {
     hasEnded = true;
     el('ended').hidden = false;
@@ -72,7 +75,6 @@ const page = {
 // The compiled game: olvend.js is an ES module whose default export makes
 // it, handed the page it draws on (`page`, above) and asking here for its
 // wasm, already on its way with the rest of the pack.
-let game = null;
 const runtime = import('./olvend.js')
   .then(({ default: createOlvend }) => createOlvend({
     page,

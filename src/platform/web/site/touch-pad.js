@@ -1,20 +1,24 @@
-// The on-screen pad for touch screens: directions, A, B and the menu button,
-// feeding the game's pad bits (src/platform/keys.h), so the game sees a
-// pad. Shown from the first touch, hidden again when a game pad is plugged
-// in. A finger may slide from one button to the next; a tap shorter than a
-// frame still counts for one frame.
-const PAD_BITS = { down: 0x01, left: 0x02, right: 0x04, up: 0x08, a: 0x20, b: 0x40, menu: 0x40 };
+// The on-screen pad for touch screens: directions, A, B and the menu button.
+// It only shows and reports: which button each finger is on, in the game's
+// pad bits (src/platform/shared_constants.txt), goes to the game's input
+// (WebInput::touch), which keeps what is held and tapped and says when the
+// pad shows: from the first touch, and not while a game pad is plugged in.
+// A finger may slide from one button to the next.
+import {
+  PAD_INPUT_2, PAD_INPUT_3, PAD_INPUT_DOWN, PAD_INPUT_LEFT, PAD_INPUT_RIGHT, PAD_INPUT_UP,
+} from './shared_constants.js';
 
-function padsPlugged() {
-  const pads = navigator.getGamepads ? navigator.getGamepads() : [];
-  return Array.from(pads || []).some((pad) => pad && pad.connected);
-}
+const PAD_BITS = {
+  down: PAD_INPUT_DOWN, left: PAD_INPUT_LEFT, right: PAD_INPUT_RIGHT, up: PAD_INPUT_UP,
+  a: PAD_INPUT_2, b: PAD_INPUT_3, menu: PAD_INPUT_3,
+};
 
 // stage: the element the fingers touch; pad: #touch-pad; onShown(shown) is
-// called when the pad appears or goes (the page lays itself out again).
-export function makeTouchPad(stage, pad, onShown) {
+// called when the pad appears or goes (the page lays itself out again);
+// report(finger, bits, touched) tells the game's input what a finger is on
+// (0: nothing, or lifted), touched for a new touch of the screen.
+export function makeTouchPad(stage, pad, onShown, report) {
   const touches = new Map();  // pointerId -> the button under that finger
-  let tapped = 0;             // bits pressed since the last frame
   let shown = false;
 
   const bit = (button) => PAD_BITS[button.dataset.pad] || 0;
@@ -38,19 +42,18 @@ export function makeTouchPad(stage, pad, onShown) {
   }
 
   stage.addEventListener('pointerdown', (event) => {
-    if (event.pointerType === 'touch' && !padsPlugged()) show(true);
     const button = buttonAt(event.clientX, event.clientY);
+    report(event.pointerId, button ? bit(button) : 0, event.pointerType === 'touch');
     if (!button) return;
     event.preventDefault();
     touches.set(event.pointerId, button);
-    tapped |= bit(button);
     showPressed();
   }, { passive: false });
   stage.addEventListener('pointermove', (event) => {
     if (!touches.has(event.pointerId)) return;
     const button = buttonAt(event.clientX, event.clientY);
+    report(event.pointerId, button ? bit(button) : 0, false);
     if (button) {
-      if (button !== touches.get(event.pointerId)) tapped |= bit(button);
       touches.set(event.pointerId, button);
     } else {
       touches.delete(event.pointerId);
@@ -59,26 +62,21 @@ export function makeTouchPad(stage, pad, onShown) {
   });
   for (const type of ['pointerup', 'pointercancel']) {
     stage.addEventListener(type, (event) => {
-      touches.delete(event.pointerId);
+      if (touches.delete(event.pointerId)) report(event.pointerId, 0, false);
       showPressed();
     });
   }
   pad.addEventListener('contextmenu', (event) => event.preventDefault());
-  window.addEventListener('gamepadconnected', () => show(false));
-  // Fingers lifted while the page was away never say so.
+  // Fingers lifted while the page was away never say so (the game's input
+  // lets go of them too).
   window.addEventListener('blur', () => {
     touches.clear();
     showPressed();
   });
 
   return {
-    // The bits held now and tapped since the last call; once a frame.
-    bits() {
-      let bits = tapped;
-      for (const button of touches.values()) bits |= bit(button);
-      tapped = 0;
-      return bits;
-    },
+    // Shows or hides the pad (the game's input decides).
+    show,
     shown: () => shown,
   };
 }
