@@ -1,5 +1,20 @@
 // What the tests ask of a running game page (its debug interface, window.olvend).
-export const SCREEN = { Title: 0, Title2: 1, Title3: 2, HowToPlay: 3, Room: 4, Pause: 5, Clear1: 7, Clear2: 8, Clear3: 9 };
+import fs from 'node:fs';
+import path from 'node:path';
+import { ROOT } from './paths.mjs';
+
+// The game's screens by name ({Title: 0, ...}), read from the game's own
+// enum ScreenId (src/state/game_state.h), which the state's `screen` holds.
+function screenIds() {
+  const header = fs.readFileSync(path.join(ROOT, 'src/state/game_state.h'), 'utf8');
+  const body = header.match(/enum ScreenId\b[^{]*\{([^}]*)\}/);
+  if (!body) throw new Error('src/state/game_state.h: no enum ScreenId');
+  const entries = body[1].replace(/\/\/.*$/gm, '');  // comments off
+  const ids = {};
+  for (const [, name, value] of entries.matchAll(/(\w+)\s*=\s*(\d+)/g)) ids[name] = Number(value);
+  return Object.freeze(ids);
+}
+export const SCREEN = screenIds();
 
 export const frames = (page) => page.evaluate(() => window.olvend.frames());
 export const state = (page) => page.evaluate(() => window.olvend.state());
