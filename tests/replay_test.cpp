@@ -70,12 +70,33 @@ TEST(Replay, BadScriptsAndArgumentsExit2NamingTheProblem) {
         {"", "close now\n", "line 1"},
         {"--bogus", "1\n", "unknown option"},
         {"--assets /nonexistent-olvend-dir", "1\n", "/nonexistent-olvend-dir"},
+        {"--lang fr", "1\n", "--lang needs ja or en"},
+        {"--lang", "1\n", "--lang needs ja or en"},
     };
     for (const Case& c : cases) {
         const Result r = replay(c.arguments, c.script);
         EXPECT_EQ(r.status, 2) << c.script;
         EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
         EXPECT_TRUE(r.lines.empty()) << c.script;  // nothing ran
+    }
+}
+
+// The language is the faces' concern: the game, its calls and its state are
+// the same, frame for frame, whichever the texts are shown in.
+TEST(Replay, TheTraceInEnglishIsTheTraceInJapanese) {
+    for (const char* name : {"menus", "ending1_sleep", "ending2_study", "ending3_leave"}) {
+        std::ifstream file(std::string(OLVEND_SOURCE_DIR) + "/tests/scripts/" + name + ".txt");
+        std::stringstream text;
+        text << file.rdbuf();
+        const std::string assets = std::string(" --assets '") + OLVEND_SOURCE_DIR + "/assets'";
+        const Result japanese = replay("--trace" + assets, text.str());
+        const Result english = replay("--trace --lang en" + assets, text.str());
+        ASSERT_EQ(japanese.status, 0) << name << ": " << japanese.errors;
+        ASSERT_EQ(english.status, 0) << name << ": " << english.errors;
+        EXPECT_GT(japanese.lines.size(), 20u) << name;
+        EXPECT_TRUE(japanese.lines == english.lines) << name;
+        EXPECT_EQ(english.errors, "") << name;  // not a text without its English
+        EXPECT_TRUE(replay("--trace --lang ja" + assets, text.str()).lines == japanese.lines) << name;
     }
 }
 

@@ -15,10 +15,12 @@ need_tools() {
 }
 
 # Outside Xvfb: runs SCRIPT ARG... again in one with a screen of that size
-# and ends with its status. Inside (the rerun): returns at once.
+# and ends with its status. Inside (the rerun): returns at once. The game
+# started there speaks Japanese (OLVEND_LANG=ja) whatever the machine's
+# locale, as the pictures it is compared with do.
 rerun_in_xvfb() {
     [ -n "${OLVEND_E2E_IN_XVFB:-}" ] && return 0
     local size=$1
     shift
-    exec env OLVEND_E2E_IN_XVFB=1 xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" bash "$@"
+    exec env OLVEND_E2E_IN_XVFB=1 OLVEND_LANG=ja xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" bash "$@"
 }

@@ -1,5 +1,9 @@
 // The kit operations, dispatched to the attached face and logged to the
 // attached recorder. Results the game ignores are still given sensibly.
+//
+// Texts are recorded as the game gave them and handed to the face in the
+// player's language (language/translation.h): the trace is the same in
+// every language, and every face draws the same English.
 #include "platform/kit.h"
 
 #include <cstdarg>
@@ -9,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/language/translation.h"
 #include "platform/recorded/recorder.h"
 
 namespace platform {
@@ -61,7 +66,7 @@ void attach(Input* input, Output* output, Recorder* recorder) {
 }
 
 void prepareText(const char* text, unsigned color) {
-    if (face.output != nullptr && text != nullptr) face.output->prepareText(text, color);
+    if (face.output != nullptr && text != nullptr) face.output->prepareText(shownText(text), color);
 }
 
 void detach() {
@@ -159,7 +164,7 @@ int ChangeFontType(int fontType) {
 
 int DrawString(int x, int y, const char* text, unsigned color, unsigned /*edgeColor*/) {
     record("DrawString", x, y, text, JsonColor{color});
-    if (face.output != nullptr) face.output->drawText(x, y, text, color);
+    if (face.output != nullptr) face.output->drawText(x, y, platform::shownText(text), color);
     return 0;
 }
 
@@ -171,7 +176,7 @@ int DrawFormatString(int x, int y, unsigned color, const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     record("DrawFormatString", x, y, JsonColor{color}, text);
-    if (face.output != nullptr) face.output->drawText(x, y, text, color);
+    if (face.output != nullptr) face.output->drawText(x, y, platform::shownText(text), color);
     return 0;
 }
 

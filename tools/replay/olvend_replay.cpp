@@ -1,7 +1,8 @@
 // olvend-replay: runs the game's real frame loop from startup on a script of
 // inputs and prints what happened.
 //
-//   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--size WxH] [--render] [--pacing] SCRIPT
+//   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--size WxH] [--render] [--pacing]
+//                 [--lang ja|en] SCRIPT
 //
 // SCRIPT is a path or - for standard input (format: platform/recorded/script.h).
 // --trace prints one JSON object per line: frame 0 after startup, then one
@@ -21,6 +22,8 @@
 //   and prints on stderr the frame rate achieved and the spread of frame
 //   times: "pacing: mode=timer|vsync renderer=NAME frames=F fps=R p50=A ms
 //   p99=B ms worst=C ms". Under Xvfb: xvfb-run -a olvend-replay --pacing SCRIPT
+// --lang ja|en draws the texts in that language: Japanese unless asked,
+//   whatever the machine's locale, so that pictures compare alike anywhere.
 // None of them changes what is printed on stdout.
 #include <unistd.h>
 
@@ -42,6 +45,7 @@
 #include "platform/backend.h"
 #include "platform/headless/null_output.h"
 #include "platform/headless/offscreen.h"
+#include "platform/language/language_choice.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/recorded/recorder.h"
@@ -57,6 +61,7 @@ struct Options {
     std::map<long long, std::vector<std::string>> shots;  // iteration -> files
     bool render = false;
     bool pacing = false;
+    platform::Language language = platform::Language::Japanese;
     int width = 0;  // 0: the picture's own size
     int height = 0;
 };
@@ -64,7 +69,7 @@ struct Options {
 int usage(const char* message) {
     std::fprintf(stderr,
                  "olvend-replay: %s\nusage: olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] "
-                 "[--size WxH] [--render] [--pacing] SCRIPT\n",
+                 "[--size WxH] [--render] [--pacing] [--lang ja|en] SCRIPT\n",
                  message);
     return 2;
 }
@@ -117,6 +122,13 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 error = "--size needs WxH, as 1920x1080";
                 return false;
             }
+        } else if (std::strcmp(arg, "--lang") == 0) {
+            const auto language = ++i < argc ? platform::languageNamed(argv[i]) : std::nullopt;
+            if (!language) {
+                error = "--lang needs ja or en";
+                return false;
+            }
+            options.language = *language;
         } else if (std::strcmp(arg, "--render") == 0) {
             options.render = true;
         } else if (std::strcmp(arg, "--pacing") == 0) {
@@ -192,6 +204,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    platform::setLanguage(options.language);
     platform::ScriptInput input(std::move(script));
     platform::NullOutput nullOutput;
     platform::OffscreenOutput offscreen;

@@ -60,7 +60,9 @@ export async function openGame(t, options = {}) {
   const logs = [];
   page.on('console', (message) => logs.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String(error && error.stack || error) }));
-  await page.goto(server.url + (options.query ?? '?debug'));
+  // In Japanese unless asked, whatever the browser's languages: the pictures
+  // are compared with Japanese ones.
+  await page.goto(server.url + (options.query ?? '?debug&lang=ja'));
   if (options.ready !== false) await gameReady(page);
   return { page, context, server, logs };
 }

@@ -1,0 +1,200 @@
+// The English edition: every text the game draws has an English line, the
+// faces are handed it (and only it) in English, a missing one is drawn in
+// Japanese and named once, and the language is chosen as the player's
+// system asks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "main/game_loop.h"
+#include "platform/backend.h"
+#include "platform/kit.h"
+#include "platform/language/language_choice.h"
+#include "platform/language/translation.h"
+#include "platform/recorded/script.h"
+#include "state/game_state.h"
+
+namespace {
+
+using platform::Language;
+
+// What a face is handed to draw, in the order first met.
+class TextsHanded : public platform::Output {
+public:
+    bool init() override { return true; }
+    void shutdown() override {}
+    void clear() override {}
+    void present() override {}
+    int loadImage(const char*) override { return 0; }
+    void drawImage(int, int, int, bool, bool) override {}
+    void setFontSize(int) override {}
+    void setFontType(int) override {}
+    void drawText(int, int, const char* text, unsigned) override { keep(text); }
+    void prepareText(const char* text, unsigned) override { keep(text); }
+    void playMusic(const char*, int) override {}
+    void stopMusic() override {}
+
+    std::vector<std::string> texts;
+
+private:
+    void keep(const char* text) {
+        if (seen_.insert(text).second) texts.emplace_back(text);
+    }
+    std::set<std::string> seen_;
+};
+
+std::vector<std::string> scriptFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(OLVEND_SOURCE_DIR "/tests/scripts")) {
+        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    }
+    return files;
+}
+
+// Startup alone, then every scripted playthrough, in `language`.
+std::vector<std::string> textsHanded(Language language) {
+    platform::setLanguage(language);
+    TextsHanded output;
+    std::vector<std::string> scripts{""};
+    for (const std::string& file : scriptFiles()) {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        scripts.push_back(text.str());
+    }
+    for (const std::string& text : scripts) {
+        platform::Script script;
+        std::string error;
+        std::istringstream in(text);
+        EXPECT_TRUE(platform::parseScript(in, script, error)) << error;
+        platform::ScriptInput input(std::move(script));
+        game = GameState{};
+        platform::attach(&input, &output);
+        runGame();
+        platform::detach();
+    }
+    platform::setLanguage(Language::Japanese);
+    return output.texts;
+}
+
+// Kana, CJK punctuation and ideographs, full-width forms.
+bool hasJapanese(const std::string& text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x3f >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) point = (point << 6) | (text[i + k] & 0x3f);
+        if ((point >= 0x3000 && point <= 0x30ff) || (point >= 0x3400 && point <= 0x9fff) ||
+            (point >= 0xf900 && point <= 0xfaff) || (point >= 0xff00 && point <= 0xffef)) {
+            return true;
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return false;
+}
+
+TEST(Translation, EveryTextDrawnHasAnEnglishLineAndEveryLineOfTheTableIsDrawn) {
+    const std::vector<std::string> japanese = textsHanded(Language::Japanese);
+    ASSERT_GE(japanese.size(), 40u) << "the playthroughs should meet nearly all of the game's texts";
+    for (const std::string& text : japanese) {
+        const char* english = platform::englishFor(text.c_str());
+        ASSERT_NE(english, nullptr) << "no English for \"" << text << "\"";
+        EXPECT_FALSE(hasJapanese(english)) << "\"" << english << "\" (for \"" << text << "\")";
+        EXPECT_NE(std::string(english).find_first_not_of(" \n"), std::string::npos) << "blank English for " << text;
+    }
+    // A line that nothing draws is a stale entry or a key with a typo.
+    const std::set<std::string> drawn(japanese.begin(), japanese.end());
+    for (std::size_t i = 0; i < platform::kEnglishTableSize; ++i) {
+        EXPECT_EQ(drawn.count(platform::kEnglishTable[i].japanese), 1u)
+            << "the table's \"" << platform::kEnglishTable[i].japanese << "\" is never drawn";
+        for (std::size_t k = 0; k < i; ++k) {
+            EXPECT_STRNE(platform::kEnglishTable[i].japanese, platform::kEnglishTable[k].japanese) << "twice in the table";
+        }
+    }
+}
+
+TEST(Translation, InEnglishTheFacesAreHandedOnlyEnglishAndTheSameTextsInJapanese) {
+    const std::vector<std::string> japanese = textsHanded(Language::Japanese);
+    const std::vector<std::string> english = textsHanded(Language::English);
+    ASSERT_FALSE(english.empty());
+    for (const std::string& text : english) EXPECT_FALSE(hasJapanese(text)) << text;
+    // The Japanese face is handed the game's own strings, untouched.
+    EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](const std::string& t) { return hasJapanese(t); }));
+    for (const std::string& text : japanese) EXPECT_EQ(platform::shownText(text.c_str()), text);
+}
+
+TEST(Translation, AMissingTextIsDrawnInJapaneseAndNamedOnceOnStderr) {
+    TextsHanded output;
+    platform::attach(nullptr, &output);
+    platform::setLanguage(Language::English);
+    ::testing::internal::CaptureStderr();
+    DrawString(10, 10, "未訳の\n文", 0xffffff);
+    DrawString(10, 10, "未訳の\n文", 0xffffff);
+    DrawFormatString(10, 10, 0xffffff, "%s", "プレイ");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    platform::setLanguage(Language::Japanese);
+    platform::detach();
+    EXPECT_EQ(output.texts, (std::vector<std::string>{"未訳の\n文", "Play"}));
+    EXPECT_EQ(errors, "olvend: no English for \"未訳の\\n文\" in the translation table; drawn in Japanese\n");
+}
+
+TEST(LanguageChoice, LocalesJapaneseForJapaneseAndThePlainLocaleEnglishForOthers) {
+    const struct {
+        const char* locale;
+        Language expected;
+    } cases[] = {
+        {nullptr, Language::Japanese}, {"", Language::Japanese},       {"ja_JP.UTF-8", Language::Japanese},
+        {"ja", Language::Japanese},    {"C", Language::Japanese},      {"C.UTF-8", Language::Japanese},
+        {"POSIX", Language::Japanese}, {"en_US.UTF-8", Language::English}, {"fr_FR", Language::English},
+        {"de", Language::English},     {"Chinese", Language::English}, {"other", Language::English},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::languageOfLocale(c.locale), c.expected) << (c.locale ? c.locale : "(none)");
+    }
+}
+
+// Sets the variables of one case and clears the others.
+void environment(std::initializer_list<std::pair<const char*, const char*>> values) {
+    for (const char* name : {"OLVEND_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    for (const auto& [name, value] : values) setenv(name, value, 1);
+}
+
+TEST(LanguageChoice, CommandLineThenOlvendLangThenTheUsersLanguage) {
+    struct Case {
+        const char* commandLine;
+        std::initializer_list<std::pair<const char*, const char*>> environment;
+        Language expected;
+        bool problem;
+    };
+    const Case cases[] = {
+        {nullptr, {}, Language::Japanese, false},
+        {nullptr, {{"LANG", "en_GB.UTF-8"}}, Language::English, false},
+        {nullptr, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "fr"}}, Language::Japanese, false},  // C ignores LANGUAGE
+        {nullptr, {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}}, Language::Japanese, false},
+        {nullptr, {{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}, Language::English, false},
+        {nullptr, {{"LC_MESSAGES", "de_DE.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, Language::Japanese, false},
+        {nullptr, {{"LANG", "fr_FR.UTF-8"}, {"OLVEND_LANG", "ja"}}, Language::Japanese, false},
+        {nullptr, {{"OLVEND_LANG", "en"}}, Language::English, false},
+        {"ja", {{"OLVEND_LANG", "en"}, {"LANG", "en_US.UTF-8"}}, Language::Japanese, false},
+        {"en", {{"OLVEND_LANG", "ja"}}, Language::English, false},
+        {"fr", {{"OLVEND_LANG", "ja"}, {"LANG", "en_US.UTF-8"}}, Language::Japanese, true},
+        {nullptr, {{"OLVEND_LANG", "english"}, {"LANG", "en_US.UTF-8"}}, Language::English, true},
+    };
+    for (const Case& c : cases) {
+        environment(c.environment);
+        std::string problem;
+        EXPECT_EQ(platform::chooseLanguage(c.commandLine, problem), c.expected)
+            << (c.commandLine ? c.commandLine : "(no --lang)") << " / " << platform::userLocale();
+        EXPECT_EQ(!problem.empty(), c.problem) << problem;
+    }
+    environment({});
+}
+
+}  // namespace
