@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Checks the web font subset against the original and the game's texts.
 
-    check_subset.py SUBSET.ttf ORIGINAL.ttf TEXTS_FILE
+    check_subset.py SUBSET.ttf ORIGINAL.ttf TEXTS_FILE [FAMILY]
 
 TEXTS_FILE holds the game's texts (olvend-texts over startup and the scripted
-playthroughs). Checked: the subset's names and file name do not carry the
+playthroughs; for the English font, their English). FAMILY is the subset's
+name: "Olvend Gothic" (the default, fixed pitch) or "Olvend PGothic" (the
+proportional English one, whose widths are checked against the original
+alone). Checked: the subset's names and file name do not carry the
 original's name, as the IPA Font License asks of a derived font, while its
 copyright record stays; the licence and the note lie beside it; every
 character of the game's texts has a glyph; each kept character advances as
@@ -24,6 +27,8 @@ NAME_IDS = (1, 3, 4, 6, 16, 17, 18, 20, 21, 22)
 
 def main(argv):
     subset_path, original_path, texts_path = argv[1:4]
+    family = argv[4] if len(argv) > 4 else "Olvend Gothic"
+    fixed_pitch = family == "Olvend Gothic"
     subset = TTFont(subset_path)
     original = TTFont(original_path)
     with open(texts_path, encoding="utf-8") as f:
@@ -36,12 +41,13 @@ def main(argv):
         if record.nameID in NAME_IDS and "IPA" in record.toUnicode().upper():
             faults.append(f"name {record.nameID} (platform {record.platformID}, language {record.langID}) "
                           f"is {record.toUnicode()!r}")
-    if subset["name"].getDebugName(1) != "Olvend Gothic":
-        faults.append(f"family is {subset['name'].getDebugName(1)!r}, not 'Olvend Gothic'")
+    if subset["name"].getDebugName(1) != family:
+        faults.append(f"family is {subset['name'].getDebugName(1)!r}, not {family!r}")
     if subset["name"].getDebugName(0) != original["name"].getDebugName(0):
         faults.append("the original's copyright record was not kept")
     folder = os.path.dirname(os.path.abspath(subset_path))
-    for name, words in (("LICENSE-IPA.txt", "IPA Font License Agreement v1.0"), ("README.txt", "Derived Program")):
+    note = "README.txt" if fixed_pitch else "README-english.txt"
+    for name, words in (("LICENSE-IPA.txt", "IPA Font License Agreement v1.0"), (note, "Derived Program")):
         path = os.path.join(folder, name)
         if not os.path.exists(path) or words not in open(path, encoding="utf-8").read():
             faults.append(f"{name} beside the font is missing or lacks {words!r}")
@@ -63,7 +69,7 @@ def main(argv):
             faults.append(f"{code} advances {advance}, not as in the original")
         width = unicodedata.east_asian_width(c)
         expected = em if width in "WF" else em // 2 if width in ("Na", "H") else advance
-        if advance != expected:
+        if fixed_pitch and advance != expected:
             faults.append(f"{code} advances {advance} units, not {expected} ({width} width, em {em})")
 
     metrics = [("head", "unitsPerEm"), ("hhea", "ascent"), ("hhea", "descent"), ("hhea", "lineGap"),
@@ -75,7 +81,7 @@ def main(argv):
     for table in ("fpgm", "prep", "cvt ", "gasp"):
         if table in original and table not in subset:
             faults.append(f"hinting table {table!r} dropped")
-    sample = cmap.get(ord("勉"))
+    sample = cmap.get(ord("勉" if fixed_pitch else "g"))
     if sample is not None and not hasattr(glyphs[sample], "program"):
         faults.append("glyph instructions dropped")
 

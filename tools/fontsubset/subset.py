@@ -1,7 +1,10 @@
 #!/usr/bin/python3
 """Cuts the game's Gothic font down to a given set of characters and renames it.
 
-    subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf
+    subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf [FAMILY]
+
+FAMILY is the subset's new name: "Olvend Gothic" (the default, from
+IPAGothic, for Japanese) or "Olvend PGothic" (from IPAPGothic, for English).
 
 CHARS_FILE is UTF-8 text; every character in it but control characters is
 kept. Hinting, advance widths and vertical metrics stay those of the
@@ -18,19 +21,20 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 FAMILY = "Olvend Gothic"
-POSTSCRIPT = "OlvendGothic-Regular"
+
 
 # nameID -> new text: family, unique ID, full name, PostScript name and the
 # typographic / WWS family names where present.
-NEW_NAMES = {
-    1: FAMILY,
-    3: None,  # "Olvend Gothic Version x" from the original's version, below
-    4: FAMILY,
-    6: POSTSCRIPT,
-    16: FAMILY,
-    18: FAMILY,
-    21: FAMILY,
-}
+def new_names(family):
+    return {
+        1: family,
+        3: None,  # "Olvend Gothic Version x" from the original's version, below
+        4: family,
+        6: family.replace(" ", "") + "-Regular",
+        16: family,
+        18: family,
+        21: family,
+    }
 
 
 def characters(path):
@@ -39,20 +43,22 @@ def characters(path):
     return sorted({c for c in text if ord(c) >= 0x20 and c != "\x7f"})
 
 
-def rename(font):
+def rename(font, family):
     names = font["name"]
     version = names.getDebugName(5) or "Version 1.0"
+    renamed = new_names(family)
     for record in names.names:
-        if record.nameID in NEW_NAMES:
-            new = NEW_NAMES[record.nameID] or f"{FAMILY} {version}"
+        if record.nameID in renamed:
+            new = renamed[record.nameID] or f"{family} {version}"
             names.setName(new, record.nameID, record.platformID, record.platEncID, record.langID)
 
 
 def main(argv):
-    if len(argv) != 4:
-        sys.stderr.write("usage: subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf\n")
+    if len(argv) not in (4, 5):
+        sys.stderr.write("usage: subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf [FAMILY]\n")
         return 2
-    original, chars_file, out = argv[1:]
+    original, chars_file, out = argv[1:4]
+    family = argv[4] if len(argv) == 5 else FAMILY
     chars = characters(chars_file)
     options = subset.Options()
     options.hinting = True
@@ -66,7 +72,7 @@ def main(argv):
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
-    rename(font)
+    rename(font, family)
     font.save(out)
     missing = [c for c in chars if ord(c) not in font.getBestCmap()]
     if missing:

@@ -6,9 +6,9 @@
 #
 #   make-site.sh SITE ASSETS
 #
-# The font (SITE/fonts/olvend-gothic.ttf) is made beforehand by
-# tools/fontsubset/make-subset.sh; without it the page draws its texts in
-# whatever Japanese font the browser has.
+# The fonts (SITE/fonts/olvend-gothic.ttf, and olvend-pgothic.ttf for
+# English) are made beforehand by tools/fontsubset/make-subset.sh; without
+# them the page draws its texts in whatever fonts the browser has.
 set -eu
 
 if [ $# -ne 2 ]; then
@@ -45,6 +45,7 @@ add() {
 }
 add olvend.wasm
 [ -f "$site/fonts/olvend-gothic.ttf" ] && add fonts/olvend-gothic.ttf
+[ -f "$site/fonts/olvend-pgothic.ttf" ] && add fonts/olvend-pgothic.ttf
 for file in "$site"/img/* "$site"/mp3/*; do
     [ -f "$file" ] && add "${file#"$site"/}"
 done

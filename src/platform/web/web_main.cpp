@@ -1,4 +1,6 @@
 // The browser build's entry points, called by the page (site/page.js):
+//   olvend_language(en)  before the start: the texts in English (1) or
+//                        Japanese (0), as the page chose (site/language.js)
 //   olvend_start()       once the pack is loaded: starts the game and runs
 //                        one game frame per 1/60 s on animation frames
 //   olvend_touch(f, b, t) a finger on the on-screen pad (WebInput::touch)
@@ -16,6 +18,7 @@
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
+#include "platform/language/translation.h"
 #include "platform/recorded/recorder.h"
 #include "platform/recorded/script.h"
 #include "platform/recorded/trace.h"
@@ -91,6 +94,10 @@ private:
 }  // namespace
 
 extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void olvend_language(int english) {
+    platform::setLanguage(english != 0 ? platform::Language::English : platform::Language::Japanese);
+}
 
 EMSCRIPTEN_KEEPALIVE void olvend_start() {
     if (live) return;

@@ -118,9 +118,14 @@ export function loadPack(manifest, bar) {
   const tracks = new Map();    // path -> AudioBuffer, or an Error
   const trackListeners = [];
 
+  // fonts/olvend-gothic.* for Japanese, fonts/olvend-pgothic.* (proportional)
+  // for English, or the original fonts put back in their place (ipag.ttf,
+  // ipagp.ttf: see fonts/README*.txt on the site).
+  const ENGLISH_FONT = /olvend-pgothic|ipagp/;
   async function loadFont(path) {
     try {
-      const face = new FontFace('Olvend Gothic', await fetchBytes(path));
+      const family = ENGLISH_FONT.test(path) ? 'Olvend PGothic' : 'Olvend Gothic';
+      const face = new FontFace(family, await fetchBytes(path));
       await face.load();
       document.fonts.add(face);
     } catch (error) {

@@ -4,9 +4,11 @@
 // (src/platform/web/olvend_web.js calls the `page` object handed to it):
 // the picture (screen.js), the music (sound.js), the on-screen pad
 // (touch-pad.js), the layout and full screen (layout.js). It shows the start hint until the
-// first key or tap, and the "ended" panel with its "play again" button.
+// first key or tap, and the "ended" panel with its "play again" button, in
+// the page's language (language.js), which its language button switches.
 // index.html?debug adds window.olvend for tests (debug.js).
 import { exposeDebugHooks } from './debug.js';
+import { chooseLanguage, otherLanguageAddress, wordsOf } from './language.js';
 import { makeLayout, toggleFullscreen } from './layout.js';
 import { loadPack } from './pack.js';
 import { makeScreen } from './screen.js';
@@ -16,8 +18,23 @@ import { makeTouchPad } from './touch-pad.js';
 const el = (id) => document.getElementById(id);
 const stage = el('stage');
 
+const language = chooseLanguage(location.search, navigator.languages ?? [navigator.language]);
+const words = wordsOf(language);
+document.documentElement.lang = language;
+el('start-hint').textContent = words.start;
+el('ended').querySelector('p').textContent = words.ended;
+el('play-again').textContent = words.again;
+el('fullscreen').title = words.fullscreen;
+el('fullscreen').setAttribute('aria-label', words.fullscreen);
+const switchLanguage = el('language');
+switchLanguage.textContent = words.switchTo;
+switchLanguage.lang = language === 'ja' ? 'en' : 'ja';
+switchLanguage.title = words.switchLabel;
+switchLanguage.setAttribute('aria-label', words.switchLabel);
+switchLanguage.addEventListener('click', () => location.assign(otherLanguageAddress(location.href, language)));
+
 const pack = loadPack(JSON.parse(el('pack').textContent), el('loading'));
-const screen = makeScreen(el('screen'), pack.pictures);
+const screen = makeScreen(el('screen'), pack.pictures, language);
 const sound = makeSound(pack.tracks, pack.files);
 pack.onTrack((path) => sound.trackReady(path));
 let layout = () => {};
@@ -31,7 +48,7 @@ function failed(message) {
   console.error(`olvend: ${message}`);
   el('loading').hidden = true;
   el('ended').hidden = false;
-  el('ended').querySelector('p').textContent = 'ゲームを読み込めませんでした / The game could not be loaded';
+  el('ended').querySelector('p').textContent = words.failed;
   el('play-again').onclick = () => location.reload();
 }
 
@@ -41,6 +58,7 @@ let hasEnded = false;
 function start() {
   hasEnded = false;
   el('ended').hidden = true;
+  game._olvend_language(language === 'en' ? 1 : 0);
   game._olvend_start();
 }
 

@@ -12,6 +12,9 @@ export const HEIGHT = 600;
 // height, the copy cut at the right edge of its cell.
 const BOLD_SHIFT = TEXT_BOLD_SHIFT / TEXT_CELL;
 const FONT_FAMILY = '"Olvend Gothic", "IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP", monospace';
+// English is set in IPAGothic's proportional sibling, as on the desktop:
+// each character as wide as the face makes it, not in a fixed cell.
+const ENGLISH_FONT_FAMILY = '"Olvend PGothic", "IPAPGothic", sans-serif';
 // Texts are drawn once into a canvas of their own, at the picture's current
 // scale, and copied from there in the frames that follow: drawing glyph by
 // glyph in every frame would cost most of a frame's time. The oldest go
@@ -28,13 +31,22 @@ function cellWidth(codePoint, cell) {
 
 // The lines of `text` drawn into a new canvas at `scale`, the top left of the
 // first cell `margin` device pixels in from its corner (room for ink that
-// reaches out of its cells).
-function renderText(text, color, cell, scale) {
+// reaches out of its cells). `proportional`: each character takes the
+// face's own advance (English) rather than a fixed cell.
+let measurer = null;  // a context that measures English characters
+function renderText(text, color, cell, scale, proportional) {
   const lines = text.split('\n');
+  const family = proportional ? ENGLISH_FONT_FAMILY : FONT_FAMILY;
+  if (proportional) {
+    measurer ??= document.createElement('canvas').getContext('2d');
+    measurer.font = `${cell}px ${family}`;
+  }
+  const advance = (character) => (proportional ? measurer.measureText(character).width
+    : cellWidth(character.codePointAt(0), cell));
   let widest = 0;
   for (const line of lines) {
     let width = 0;
-    for (const character of line) width += cellWidth(character.codePointAt(0), cell);
+    for (const character of line) width += advance(character);
     widest = Math.max(widest, width);
   }
   const margin = Math.ceil(cell * scale);
@@ -43,7 +55,7 @@ function renderText(text, color, cell, scale) {
   canvas.height = Math.ceil(((lines.length - 1) * TEXT_LINE_ADVANCE + cell) * scale) + 2 * margin;
   const g = canvas.getContext('2d');
   g.setTransform(scale, 0, 0, scale, margin, margin);
-  g.font = `${cell}px ${FONT_FAMILY}`;
+  g.font = `${cell}px ${family}`;
   g.textBaseline = 'alphabetic';
   g.textAlign = 'left';
   g.fillStyle = cssColor(color);
@@ -53,7 +65,7 @@ function renderText(text, color, cell, scale) {
     const top = index * TEXT_LINE_ADVANCE;
     let left = 0;
     for (const character of line) {
-      const width = cellWidth(character.codePointAt(0), cell);
+      const width = advance(character);
       if (character !== ' ' && character !== '\u3000') {
         g.fillText(character, left, top + ascent);
         g.save();
@@ -69,8 +81,10 @@ function renderText(text, color, cell, scale) {
   return { canvas, margin };
 }
 
-// pictures: path -> decoded picture or Error (see pack.js).
-export function makeScreen(canvas, pictures) {
+// pictures: path -> decoded picture or Error (see pack.js); language: 'ja'
+// or 'en', the language the game's texts come in (language.js).
+export function makeScreen(canvas, pictures, language = 'ja') {
+  const proportional = language === 'en';
   const ctx = canvas.getContext('2d', { alpha: false });
   const images = [];         // id -> picture
   const imageIds = new Map();
@@ -103,7 +117,7 @@ export function makeScreen(canvas, pictures) {
       textCache.set(key, entry);
       return entry;
     }
-    entry = renderText(text, color, cell, scale);
+    entry = renderText(text, color, cell, scale, proportional);
     textCache.set(key, entry);
     textCachePixels += entry.canvas.width * entry.canvas.height;
     for (const [oldKey, old] of textCache) {
@@ -156,7 +170,8 @@ export function makeScreen(canvas, pictures) {
     },
 
     // Each line of `text` into fixed cells: `cell` pixels wide for
-    // full-width characters, half that for the others.
+    // full-width characters, half that for the others; in English, each
+    // character as wide as its face makes it.
     drawText(x, y, text, color, cell) {
       if (!textsShown) return;
       const { canvas: drawn, margin } = cachedText(text, color, cell);
