@@ -147,6 +147,7 @@ web: deps
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
 	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf \
 	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
+	tools/fontsubset/make-subset.sh --english $(WEB_BUILD)/site/fonts/olvend-pgothic.ttf
 	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
 
 # The browser tests (tests/web): the site in Debian's Chromium, driven by

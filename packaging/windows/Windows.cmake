@@ -5,6 +5,7 @@
 #     olvend.exe          64-bit, a GUI program, every library linked in
 #     img/ mp3/           the default pack, found beside the exe
 #     font/ipag.ttf       IPAGothic, unmodified (Windows has no such face)
+#     font/ipagp.ttf      IPAPGothic, unmodified, for English
 #     README.txt
 #     licenses/           the licences of everything above, with the versions
 #
@@ -37,6 +38,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/img ${stage}/img
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/mp3 ${stage}/mp3
   COMMAND ${CMAKE_COMMAND} -E copy ${OLVEND_FONT_FILE} ${stage}/font/ipag.ttf
+  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ${stage}/font/ipagp.ttf
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/licenses/olvend-LICENSE.txt
   COMMAND ${CMAKE_COMMAND} -E copy ${OLVEND_FONT_LICENSE} ${stage}/licenses/ipafont-gothic.copyright
   COMMAND ${CMAKE_COMMAND} -E copy ${licenses} ${stage}/licenses/

@@ -22,7 +22,8 @@ and the runtime of ${compiler}
 (libstdc++, libgcc, winpthreads: licences in gcc-runtime.copyright and
 mingw-w64-runtime.copyright).
 
-font/ipag.ttf is IPAGothic, unmodified, from Debian's fonts-ipafont-gothic
+font/ipag.ttf is IPAGothic and font/ipagp.ttf IPAPGothic (for English),
+unmodified, from Debian's fonts-ipafont-gothic
 ${font}, under the IPA Font License Agreement v1.0
 (ipafont-gothic.copyright).
 

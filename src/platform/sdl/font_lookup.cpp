@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/language/translation.h"
+
 namespace platform {
 namespace {
 
@@ -17,19 +19,21 @@ bool readable(const std::string& path) {
 }  // namespace
 
 FontChoice findGameFont() {
-    std::string bundled = kBundledFontFile;
+    const bool english = language() == Language::English;
+    const std::string system = english ? kSystemEnglishFontFile : kSystemFontFile;
+    std::string bundled = english ? kBundledEnglishFontFile : kBundledFontFile;
     if (char* base = SDL_GetBasePath()) {
         bundled = base + bundled;
         SDL_free(base);
     }
     FontChoice choice;
-    for (const std::string& candidate : {bundled, std::string(kSystemFontFile)}) {
+    for (const std::string& candidate : {bundled, system}) {
         if (readable(candidate)) {
             choice.file = candidate;
             return choice;
         }
     }
-    choice.problem = "looked for " + bundled + " and " + kSystemFontFile;
+    choice.problem = "looked for " + bundled + " and " + system;
     return choice;
 }
 

@@ -24,11 +24,12 @@ export function desktopTrace(name) {
   });
 }
 
-// Offscreen pictures of the given loop iterations: Map(frame -> PNG bytes).
-export function desktopShots(name, frames) {
+// Offscreen pictures of the given loop iterations: Map(frame -> PNG bytes),
+// with the texts in `language` ('ja' unless asked).
+export function desktopShots(name, frames, language = 'ja') {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-shots-'));
   try {
-    const args = ['--assets', ASSETS];
+    const args = ['--assets', ASSETS, '--lang', language];
     for (const frame of frames) args.push('--shot', `${frame}=${path.join(dir, `${frame}.png`)}`);
     execFileSync(REPLAY, [...args, scriptPath(name)], { env, stdio: ['ignore', 'ignore', 'pipe'] });
     return new Map(frames.map((frame) => [frame, fs.readFileSync(path.join(dir, `${frame}.png`))]));
