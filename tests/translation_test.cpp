@@ -2,6 +2,8 @@
 // faces are handed it (and only it) in English, a missing one is drawn in
 // Japanese and named once, and the language is chosen as the player's
 // system asks.
+#include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "platform/language/language_choice.h"
 #include "platform/language/translation.h"
 #include "platform/recorded/script.h"
+#include "platform/sdl/font_lookup.h"
 #include "state/game_state.h"
 
 namespace {
@@ -59,9 +62,10 @@ std::vector<std::string> scriptFiles() {
 }
 
 // Startup alone, then every scripted playthrough, in `language`.
-std::vector<std::string> textsHanded(Language language) {
+template <class Output = TextsHanded>
+Output played(Language language) {
     platform::setLanguage(language);
-    TextsHanded output;
+    Output output;
     std::vector<std::string> scripts{""};
     for (const std::string& file : scriptFiles()) {
         std::ifstream in(file);
@@ -81,8 +85,31 @@ std::vector<std::string> textsHanded(Language language) {
         platform::detach();
     }
     platform::setLanguage(Language::Japanese);
-    return output.texts;
+    return output;
 }
+
+std::vector<std::string> textsHanded(Language language) { return played(language).texts; }
+
+// Every frame's texts as a face is handed them: where, what, on which screen.
+struct DrawnText {
+    int x;
+    int y;
+    std::string text;
+};
+struct DrawnFrame {
+    std::int32_t screen;
+    std::vector<DrawnText> texts;
+};
+
+class FramesHanded : public TextsHanded {
+public:
+    void clear() override { frames.push_back({game.screen, {}}); }
+    void drawText(int x, int y, const char* text, unsigned color) override {
+        TextsHanded::drawText(x, y, text, color);
+        if (!frames.empty()) frames.back().texts.push_back({x, y, text});
+    }
+    std::vector<DrawnFrame> frames;
+};
 
 // Kana, CJK punctuation and ideographs, full-width forms.
 bool hasJapanese(const std::string& text) {
@@ -195,6 +222,108 @@ TEST(LanguageChoice, CommandLineThenOlvendLangThenTheUsersLanguage) {
         EXPECT_EQ(!problem.empty(), c.problem) << problem;
     }
     environment({});
+}
+
+}  // namespace
+
+namespace {
+
+// The English face (IPAPGothic) at the game's size: 28-pixel lines.
+class EnglishFace {
+public:
+    EnglishFace() {
+        platform::setLanguage(Language::English);
+        file = platform::findGameFont().file;
+        platform::setLanguage(Language::Japanese);
+        if (TTF_Init() == 0) font = TTF_OpenFont(file.c_str(), 28);
+    }
+    ~EnglishFace() {
+        if (font != nullptr) TTF_CloseFont(font);
+        TTF_Quit();
+    }
+    // A line's width as drawn: the face's advances and the emboldening's
+    // one pixel to the right.
+    int width(const std::string& line) const {
+        int w = 0;
+        int h = 0;
+        if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
+        return w + 1;
+    }
+    std::string file;
+    TTF_Font* font = nullptr;
+};
+
+struct Box {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    std::string line;
+};
+
+// The boxes of a text's lines: each 28 pixels high, 29 below the last.
+std::vector<Box> lineBoxes(const DrawnText& drawn, const EnglishFace& face) {
+    std::vector<Box> boxes;
+    std::size_t start = 0;
+    for (int i = 0;; ++i) {
+        const std::size_t end = drawn.text.find('\n', start);
+        const std::string line = drawn.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const int top = drawn.y + 29 * i;
+        boxes.push_back({drawn.x, top, drawn.x + face.width(line), top + 28, line});
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return boxes;
+}
+
+// Right edges of the boxes the menus stand in: the title picture's panel
+// (inner edge at x 506) and, for the pause menu, the room's frame (546),
+// each less a few pixels of margin. The pause menu's note ("no saving")
+// is not an entry: like the Japanese one it runs past the room.
+constexpr int kTitleMenuRight = 506 - 6;
+constexpr int kPauseMenuRight = 546 - 6;
+constexpr int kScreenRight = 800;
+constexpr int kGap = 12;  // between a message and the answers beside it
+
+TEST(TranslationFit, EveryEnglishLineFitsItsPlaceWithTheRealFont) {
+    const EnglishFace face;
+    ASSERT_NE(face.font, nullptr) << "cannot open " << face.file;
+    ASSERT_NE(face.file.find("ipagp.ttf"), std::string::npos) << face.file;
+    ASSERT_EQ(TTF_FontHeight(face.font), 28);
+    const auto output = played<FramesHanded>(Language::English);
+    ASSERT_GT(output.frames.size(), 100u);
+    int closest = kScreenRight;
+    std::string closestLine;
+    std::set<std::string> reported;
+    for (const DrawnFrame& frame : output.frames) {
+        std::vector<Box> boxes;
+        for (const DrawnText& text : frame.texts) {
+            for (const Box& box : lineBoxes(text, face)) boxes.push_back(box);
+        }
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Box& box = boxes[i];
+            int right = kScreenRight;
+            if (frame.screen == Title) right = kTitleMenuRight;
+            if (frame.screen == Pause && box.left < 330 + 1 && box.top <= 300) right = kPauseMenuRight;
+            // Another text beside this one on its rows (a prompt's answers
+            // beside a message) starts where this one's room ends.
+            for (const Box& other : boxes) {
+                if (other.left > box.left && other.top < box.bottom && box.top < other.bottom) {
+                    right = std::min(right, other.left - kGap);
+                }
+            }
+            if (box.right > right && !reported.insert(box.line).second) continue;  // named once
+            EXPECT_LE(box.right, right) << "\"" << box.line << "\" at (" << box.left << ", " << box.top << ") is "
+                                        << box.right - box.left << " px wide; its room ends at x " << right;
+            if (right - box.right < closest) {
+                closest = right - box.right;
+                closestLine = box.line + " (" + std::to_string(box.right - box.left) + " px from x " +
+                              std::to_string(box.left) + ", room to x " + std::to_string(right) + ")";
+            }
+        }
+    }
+    // The figures, for whoever edits the table.
+    std::printf("tightest English line: %s, %d px to spare\n", closestLine.c_str(), closest);
 }
 
 }  // namespace
