@@ -118,10 +118,19 @@ assets: build
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends lame)
 	$(BUILD)/tools/assetgen/olvend-assetgen assets --check --icon packaging/olvend.png
 
-# The pictures of the README and docs/, drawn by the game itself from a script.
+# The pictures of the README and docs/, drawn by the game itself from a script:
+# in Japanese, then in English (docs/english/, with a contact sheet of every
+# distinct screen, made with Debian's Pillow).
 screenshots: build
-	$(BUILD)/tools/olvend-replay --assets assets --shot 1=$(CURDIR)/docs/title.png \
+	$(BUILD)/tools/olvend-replay --lang ja --assets assets --shot 1=$(CURDIR)/docs/title.png \
 	  --shot 182=$(CURDIR)/docs/room.png --shot 268=$(CURDIR)/docs/ending.png docs/screenshots.txt
+	$(BUILD)/tools/olvend-replay --lang en --assets assets --shot 1=$(CURDIR)/docs/english/title.png \
+	  --shot 182=$(CURDIR)/docs/english/room.png --shot 268=$(CURDIR)/docs/english/ending.png docs/screenshots.txt
+	$(BUILD)/tools/olvend-replay --lang en --assets assets --shot 8=$(CURDIR)/docs/english/howtoplay.png \
+	  tests/scripts/menus.txt
+	@dpkg-query -W -f='$${db:Status-Status}' python3-pil 2>/dev/null | grep -qx installed || \
+	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends python3-pil)
+	tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay $(CURDIR) en docs/english/contact-sheet.png
 
 # The Debian package, olvend_VERSION_ARCH.deb in $(BUILD): install it with
 # apt install ./$(BUILD)/olvend_*.deb

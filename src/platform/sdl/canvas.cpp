@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/language/translation.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/image_decode.h"
 #include "platform/sdl/resample.h"
@@ -596,7 +597,13 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
     auto lineTop = [&](std::size_t line) {
         return static_cast<int>(std::lround(static_cast<double>(line) * kLineAdvance * madeScale_));
     };
-    const int height = lineTop(lines.size() - 1) + TTF_FontHeight(font_);
+    // A line's cell is the face's height. English letters reach below it
+    // (IPAPGothic's g, j, p, y by 2 to 3 pixels at 28): there the block
+    // grows so that no ink is cut off. Japanese keeps its fixed cells.
+    int height = lineTop(lines.size() - 1) + TTF_FontHeight(font_);
+    for (std::size_t i = 0; i < lines.size() && language() == Language::English; ++i) {
+        if (lines[i] != nullptr) height = std::max(height, lineTop(i) + lines[i]->h);
+    }
     if (width > 0) {
         SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (block != nullptr) {
