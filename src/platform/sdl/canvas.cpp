@@ -22,16 +22,17 @@ SDL_Color sdlColor(unsigned color) {
                      static_cast<Uint8>(color & 0xff), 255};
 }
 
-// An image without an alpha channel is drawn with black as its transparent
-// colour when asked to be transparent. Baking that into the alpha channel
-// lets one texture serve both ways: blended, black pixels vanish; copied
-// without blending, they are black anyway, so the image is opaque.
+// An image without an alpha channel is drawn with black (COLOR_KEY) as its
+// transparent colour when asked to be transparent. Baking that into the
+// alpha channel lets one texture serve both ways: blended, black pixels
+// vanish; copied without blending, they are black anyway, so the image is
+// opaque.
 void keyBlack(SDL_Surface* surface) {
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
-            row[x] = (row[x] & 0x00ffffffu) == 0 ? 0u : (row[x] | 0xff000000u);
+            row[x] = (row[x] & 0x00ffffffu) == COLOR_KEY ? 0u : (row[x] | 0xff000000u);
         }
     }
     SDL_UnlockSurface(surface);
@@ -99,12 +100,13 @@ Uint32 nextCodePoint(const char* text, std::size_t length, std::size_t& bytes) {
 
 // The game's text face is a semi-bold one (weight 600), which no Japanese
 // fixed-pitch face in Debian offers: the regular face is made heavier by
-// laying each glyph over itself once more, 1 pixel to the right for every
-// 28 pixels of character height (so at any rasterising size). Vertical
-// strokes grow from 2 pixels to 3 at the game's size, horizontal ones stay.
-// The copy is cut at the right edge of the glyph's cell, so every character
-// keeps its cell (28 pixels full width, 14 half width, at the game's size).
-constexpr double kBoldShiftPerPixelOfHeight = 1.0 / 28.0;
+// laying each glyph over itself once more, TEXT_BOLD_SHIFT pixels (1) to the
+// right for every TEXT_CELL pixels (28) of character height (so at any
+// rasterising size). Vertical strokes grow from 2 pixels to 3 at the game's
+// size, horizontal ones stay. The copy is cut at the right edge of the
+// glyph's cell, so every character keeps its cell (28 pixels full width, 14
+// half width, at the game's size). The page draws it the same way.
+constexpr double kBoldShiftPerPixelOfHeight = static_cast<double>(TEXT_BOLD_SHIFT) / TEXT_CELL;
 
 // `rendered` is one line of `line` in ARGB8888, all in `color`.
 void embolden(TTF_Font* font, const std::string& line, SDL_Surface* rendered, unsigned color) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/shared_constants.h"
 
 namespace platform {
 
@@ -40,7 +41,7 @@ void freePrepared(PreparedImage& prepared);
 class Canvas {
 public:
     // Pixels between the tops of two lines of one text.
-    static constexpr int kLineAdvance = 29;
+    static constexpr int kLineAdvance = TEXT_LINE_ADVANCE;
 
     Canvas() = default;
     Canvas(const Canvas&) = delete;
