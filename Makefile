@@ -46,8 +46,9 @@ PACKAGES_WEB := emscripten node-acorn python3
 # The music loop test decodes the MP3s with libmpg123, SDL2_mixer's decoder.
 PACKAGES_MUSIC := libmpg123-dev
 
-# The Windows build (make windows) and its test under Wine.
-PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w64-x86-64
+# The Windows build (make windows) and its test under Wine; icoutils lists
+# and unpacks the exe's resources (wrestool, icotool).
+PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w64-x86-64 icoutils
 
 .PHONY: deps deps-game build run test test-sanitized fuzz assets screenshots package bench clean windows test-windows
 

@@ -24,10 +24,10 @@ fail() {
 # (Only where failures are not expected: set +e marks the places that are.)
 trap '[[ $- == *e* ]] && fail "unexpected failure at line $LINENO: $BASH_COMMAND"' ERR
 
-# Polls (at most ~20 s) until the command succeeds.
+# Polls (at most ~20 s, or poll_tries times 50 ms) until the command succeeds.
 poll() {
     local what=$1; shift
-    for _ in $(seq 400); do
+    for _ in $(seq "${poll_tries:-400}"); do
         if "$@" >/dev/null 2>&1; then return 0; fi
         sleep 0.05
     done

@@ -25,7 +25,10 @@ TEST(ProblemsBox, NamesEachFileFromTheGameFolderWithBackslashes) {
 TEST(ProblemsBox, OneFileIsOneFile) {
     const std::string text =
         platform::problemsBoxText({{"font/ipag.ttf", true, "the game plays without text"}}, "");
-    EXPECT_EQ(text.rfind("A file of the game is missing or damaged:\n\nfont\\ipag.ttf is missing", 0), 0u) << text;
+    EXPECT_EQ(text,
+              "A file of the game is missing or damaged:\n\n"
+              "font\\ipag.ttf is missing: the game plays without text.\n"
+              "\nThe game plays on without it. Unpacking the zip again puts it back.");
 }
 
 }  // namespace

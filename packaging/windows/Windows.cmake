@@ -14,6 +14,31 @@
 # build-deps.sh printed.
 
 target_compile_definitions(olvend PRIVATE OLVEND_VERSION="${PROJECT_VERSION}")
+
+# olvend.exe's resources (olvend.rc.in), from the project's one version: the
+# icon, every size Explorer asks for drawn from the Linux icon (a 256 px PNG),
+# the version details of its Properties, and the manifest (DPI awareness,
+# common controls v6, Windows 10 and 11).
+enable_language(RC)
+find_program(OLVEND_CONVERT convert REQUIRED)
+set(OLVEND_ICON ${CMAKE_CURRENT_BINARY_DIR}/olvend.ico)
+set(OLVEND_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/olvend.manifest)
+set(OLVEND_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
+set(OLVEND_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
+add_custom_command(OUTPUT ${OLVEND_ICON}
+  COMMAND ${OLVEND_CONVERT} ${PROJECT_SOURCE_DIR}/packaging/olvend.png
+          -define icon:auto-resize=256,128,64,48,32,24,16 ${OLVEND_ICON}
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/olvend.png
+  COMMENT "Drawing olvend.ico from packaging/olvend.png")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/olvend.manifest.in ${OLVEND_MANIFEST} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/olvend.rc.in ${CMAKE_CURRENT_BINARY_DIR}/olvend.rc @ONLY)
+# The icon is drawn before the game (in src/) is linked, and a new one
+# compiles the resources again.
+add_custom_target(olvend-icon DEPENDS ${OLVEND_ICON})
+add_dependencies(olvend olvend-icon)
+set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/olvend.rc TARGET_DIRECTORY olvend
+  PROPERTIES OBJECT_DEPENDS "${OLVEND_ICON};${OLVEND_MANIFEST}")
+target_sources(olvend PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/olvend.rc)
 # No console window; the C and C++ runtimes and winpthreads linked in, so
 # the exe needs no DLL Windows does not have.
 target_link_options(olvend PRIVATE -mwindows -static -static-libgcc -static-libstdc++)
@@ -22,13 +47,25 @@ set(OLVEND_ZIP_NAME olvend-${PROJECT_VERSION}-windows-x64)
 set(stage ${CMAKE_BINARY_DIR}/${OLVEND_ZIP_NAME})
 set(OLVEND_FONT_FILE /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
 set(OLVEND_FONT_LICENSE /usr/share/doc/fonts-ipafont-gothic/copyright)
+# Every licence of what the zip holds, as FILE=NAME: each Debian package's
+# copyright file, under the package's name with .txt, which Windows opens in
+# Notepad.
 set(licenses
-  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2.copyright
-  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-image.copyright
-  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-ttf.copyright
-  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-mixer.copyright
-  ${OLVEND_WINDOWS_DEPS}/licenses/mpg123.copyright
-  ${OLVEND_WINDOWS_DEPS}/licenses/freetype.copyright)
+  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2.copyright=sdl2.txt
+  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-image.copyright=sdl2-image.txt
+  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-ttf.copyright=sdl2-ttf.txt
+  ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-mixer.copyright=sdl2-mixer.txt
+  ${OLVEND_WINDOWS_DEPS}/licenses/mpg123.copyright=mpg123.txt
+  ${OLVEND_WINDOWS_DEPS}/licenses/freetype.copyright=freetype.txt
+  ${OLVEND_FONT_LICENSE}=ipafont-gothic.txt
+  /usr/share/doc/gcc-mingw-w64-base/copyright=gcc-runtime.txt
+  /usr/share/doc/mingw-w64-common/copyright=mingw-w64-runtime.txt
+  ${PROJECT_SOURCE_DIR}/LICENSE=olvend-LICENSE.txt)
+set(copy_licenses)
+foreach(license IN LISTS licenses)
+  string(REGEX MATCH "^(.*)=([^=]*)$" pair ${license})
+  list(APPEND copy_licenses COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_MATCH_1} ${stage}/licenses/${CMAKE_MATCH_2})
+endforeach()
 
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/${OLVEND_ZIP_NAME}.zip
@@ -39,11 +76,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/mp3 ${stage}/mp3
   COMMAND ${CMAKE_COMMAND} -E copy ${OLVEND_FONT_FILE} ${stage}/font/ipag.ttf
   COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ${stage}/font/ipagp.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${stage}/licenses/olvend-LICENSE.txt
-  COMMAND ${CMAKE_COMMAND} -E copy ${OLVEND_FONT_LICENSE} ${stage}/licenses/ipafont-gothic.copyright
-  COMMAND ${CMAKE_COMMAND} -E copy ${licenses} ${stage}/licenses/
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/gcc-mingw-w64-base/copyright ${stage}/licenses/gcc-runtime.copyright
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/doc/mingw-w64-common/copyright ${stage}/licenses/mingw-w64-runtime.copyright
+  ${copy_licenses}
   COMMAND ${CMAKE_COMMAND} -DOUT=${stage} -DVERSION=${PROJECT_VERSION} -DDEPS=${OLVEND_WINDOWS_DEPS}
           -DSOURCE=${PROJECT_SOURCE_DIR} -DCOMPILER=${CMAKE_CXX_COMPILER}
           -P ${CMAKE_CURRENT_LIST_DIR}/write-texts.cmake

@@ -19,16 +19,18 @@ olvend.exe has these libraries linked in, built from Debian's source packages
 (name and Debian version):
 ${built}
 and the runtime of ${compiler}
-(libstdc++, libgcc, winpthreads: licences in gcc-runtime.copyright and
-mingw-w64-runtime.copyright).
+(libstdc++, libgcc, winpthreads: licences in gcc-runtime.txt and
+mingw-w64-runtime.txt).
 
 font/ipag.ttf is IPAGothic and font/ipagp.ttf IPAPGothic (for English),
 unmodified, from Debian's fonts-ipafont-gothic
 ${font}, under the IPA Font License Agreement v1.0
-(ipafont-gothic.copyright).
+(ipafont-gothic.txt).
 
-Each *.copyright file here is the Debian package's copyright file: every
-licence of that package, in full.
+Each of the other files here is a Debian package's copyright file, named
+after what it covers: every licence of that package, in full
+(sdl2.txt, sdl2-image.txt, sdl2-ttf.txt, sdl2-mixer.txt, mpg123.txt,
+freetype.txt: the libraries above).
 ")
 string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE ${OUT}/licenses/VERSIONS.txt "${text}")

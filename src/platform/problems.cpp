@@ -53,7 +53,8 @@ std::string problemsBoxText(const std::vector<FileProblem>& problems, const std:
         text += shownName(problem.file, folder) + (problem.missing ? " is missing: " : " cannot be read: ") +
                 problem.without + ".\n";
     }
-    text += "\nThe game plays on without them. Unpacking the zip again puts them back.";
+    text += problems.size() == 1 ? "\nThe game plays on without it. Unpacking the zip again puts it back."
+                                 : "\nThe game plays on without them. Unpacking the zip again puts them back.";
     return text;
 }
 

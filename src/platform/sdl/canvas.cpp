@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/language/translation.h"
+#include "platform/problems.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/image_decode.h"
 #include "platform/sdl/resample.h"
@@ -172,7 +173,7 @@ void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::str
                                                                           : info.max_texture_height;
     }
     if (TTF_Init() != 0) {
-        std::fprintf(stderr, "olvend: cannot start the font renderer (%s); texts will not be drawn\n", TTF_GetError());
+        reportProblem(std::string("cannot start the font renderer (") + TTF_GetError() + "); texts will not be drawn");
         fontReported_ = true;
         return;
     }
@@ -185,8 +186,9 @@ void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::str
     }
     fontFile_ = choice.file;
     if (fontFile_.empty()) {
-        std::fprintf(stderr, "olvend: no fixed-pitch Japanese font found (%s); texts will not be drawn\n",
-                     choice.problem.c_str());
+        reportFileProblem(choice.wanted,
+                          "no fixed-pitch Japanese font found (" + choice.problem + "); texts will not be drawn",
+                          kWithoutText);
         fontReported_ = true;
         return;
     }
@@ -530,8 +532,10 @@ void Canvas::openFont() {
         font_ = TTF_OpenFont(fontFile_.c_str(), fontSize_);
         if (font_ == nullptr) {
             if (!fontReported_) {
-                std::fprintf(stderr, "olvend: cannot open font \"%s\" (%s); texts will not be drawn\n",
-                             fontFile_.c_str(), TTF_GetError());
+                reportFileProblem(fontFile_,
+                                  "cannot open font \"" + fontFile_ + "\" (" + TTF_GetError() +
+                                      "); texts will not be drawn",
+                                  kWithoutText);
                 fontReported_ = true;
             }
             fontFile_.clear();

@@ -28,12 +28,14 @@ FontChoice findGameFont() {
     }
     FontChoice choice;
     for (const std::string& candidate : {bundled, system}) {
-        if (readable(candidate)) {
+        if (!candidate.empty() && readable(candidate)) {
             choice.file = candidate;
             return choice;
         }
     }
-    choice.problem = "looked for " + bundled + " and " + system;
+    choice.problem = "looked for " + bundled;
+    if (!system.empty()) choice.problem += " and " + system;
+    choice.wanted = bundled;
     return choice;
 }
 

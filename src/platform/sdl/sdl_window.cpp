@@ -1,10 +1,12 @@
 #include "platform/sdl/sdl_window.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/sdl/display_scale.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/sdl/problems_box.h"
 #include "platform/sdl/sdl_keys.h"
@@ -83,7 +85,11 @@ bool SdlWindow::init() {
     // Opens at the game's own size, windowed; the player may then resize it
     // or go full screen, and the canvas fits the 800x600 picture to the
     // renderer's output, at the display's real pixel density.
-    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+    // On Windows, as big on screen as the display's scale makes it (1200x900
+    // pixels at 150 %), so that the canvas draws at the real pixels.
+    const float scale = windowScale(0);
+    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)),
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         prefetch_.stop();
