@@ -28,10 +28,13 @@ PACKAGES = $(PACKAGES_GAME) \
 	$(PACKAGES_MUSIC) \
 	$(PACKAGES_WINDOWS)
 
-# The web font subset (fontTools) and the browser tests (Chromium, driven by
-# playwright-core from npm). Node.js and npm are looked for as commands by
-# test-web instead: a machine may have them from elsewhere than Debian.
-PACKAGES_WEBTEST := python3-fonttools chromium
+# The web font subset (fontTools) and the browser tests in three engines:
+# Chromium (driven by playwright-core from npm), Firefox ESR (puppeteer-core,
+# over WebDriver BiDi) and WebKitGTK (WebKitWebDriver with its MiniBrowser,
+# under Xvfb); Firefox and WebKit play their sound into a PulseAudio null
+# sink. Node.js and npm are looked for as commands by test-web instead: a
+# machine may have them from elsewhere than Debian.
+PACKAGES_WEBTEST := python3-fonttools chromium firefox-esr webkit2gtk-driver pulseaudio
 
 # The package's checks: versioned Depends (dpkg-shlibdeps), lintian, the
 # AppStream validator and the manual page's rendering.
@@ -160,25 +163,29 @@ web: deps
 	tools/fontsubset/make-subset.sh --english $(WEB_BUILD)/site/fonts/olvend-pgothic.ttf
 	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
 
-# The browser tests (tests/web): the site in Debian's Chromium, driven by
-# playwright-core from npm (pinned in tests/web/package-lock.json), checked
-# against the desktop's olvend-replay; node's own test runner.
+# The browser tests (tests/web): the site in Debian's Chromium, Firefox ESR
+# and WebKitGTK, driven by npm's playwright-core and puppeteer-core (pinned
+# in tests/web/package-lock.json) and WebDriver, checked against the
+# desktop's olvend-replay; node's own test runner. OLVEND_ENGINES=webkit
+# (say) runs the shared tests in only the engines named.
 test-web: build web web-test-tools
 	cd tests/web && OLVEND_REPLAY=$(CURDIR)/$(BUILD)/tools/olvend-replay OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site \
 	  node --test --test-concurrency=1 --test-timeout=600000 *.test.mjs
 
 # The site's figures in headless Chromium: sizes, time to the first title
-# frame, script time per frame, memory after a whole play (BENCH_RUNS runs).
+# frame, script time per frame, memory after a whole play (BENCH_RUNS runs);
+# and game frames a second in each engine with a large picture.
 bench-web: web web-test-tools
 	cd tests/web && OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site node bench-web.mjs $(BENCH_RUNS)
 
-# Node.js and npm where the machine has none, then playwright-core as pinned.
+# Node.js and npm where the machine has none, then the drivers as pinned;
+# they never download a browser of their own: the tests use Debian's.
 web-test-tools: deps
 	@command -v node >/dev/null && command -v npm >/dev/null || \
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
 	    --no-install-recommends nodejs npm)
 	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
-	  (cd tests/web && npm ci --no-audit --no-fund)
+	  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
 
 # Serves the site on this machine only; stop with Ctrl+C.
 web-run: web

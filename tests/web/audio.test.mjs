@@ -1,16 +1,17 @@
 // The music loops without a gap: the page plays the decoded track itself as
 // a looping Web Audio buffer (an <audio loop> element leaves a gap at every
 // turn), the whole track and nothing more, so the loop's seam is the
-// track's own: its end runs straight into its start.
+// track's own: its end runs straight into its start. In each engine, each
+// playing into a sound device (a null sink where the machine has none).
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openGame } from './lib/browser.mjs';
+import { ENGINES, openGame } from './lib/browser.mjs';
 import { SCREEN, advance, holdKey, startByKey, state, takeClock } from './lib/game.mjs';
 import { manualAnimationFrames, watchAudio } from './lib/inject.mjs';
 
-test('the title music loops its decoded track seamlessly', async (t) => {
-  const { page } = await openGame(t, { init: [[watchAudio]] });
+for (const engine of ENGINES) test(`${engine}: the title music loops its decoded track seamlessly`, async (t) => {
+  const { page } = await openGame(t, { engine, init: [[watchAudio]] });
   await startByKey(page);
   await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
   const seam = await page.evaluate(async () => {
@@ -67,8 +68,8 @@ test('the title music loops its decoded track seamlessly', async (t) => {
 // waveform: the old piece ramps down to silence and stops only then, the new
 // one starts after it and rises, and M ramps the whole mix. Each ramp lasts
 // 10 to 30 ms.
-test('a change of piece and M fade instead of cutting', async (t) => {
-  const { page } = await openGame(t, { init: [[watchAudio], [manualAnimationFrames]] });
+for (const engine of ENGINES) test(`${engine}: a change of piece and M fade instead of cutting`, async (t) => {
+  const { page } = await openGame(t, { engine, init: [[watchAudio], [manualAnimationFrames]] });
   await startByKey(page);
   await takeClock(page);
   await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });

@@ -1,20 +1,20 @@
 // A site with files missing or broken on the server plays on as the desktop
 // does with a damaged pack: a black picture, silence, and one console line
-// for each bad file, naming it.
+// for each bad file, naming it; in each engine.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openGame } from './lib/browser.mjs';
+import { ENGINES, openGame } from './lib/browser.mjs';
 import { SCREEN, advance, canvasPicture, holdKey, startByKey, state, takeClock } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const pixel = (image, x, y) => [...image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3)];
 
-test('a 404 on a picture and on a track, and a broken picture: one console line each, the game plays on', async (t) => {
+for (const engine of ENGINES) test(`${engine}: a 404 on a picture and on a track, and a broken picture: one console line each, the game plays on`, async (t) => {
   const missing = ['img/MAP.png', 'mp3/title.mp3'];
   const broken = { 'img/Title 1.jpg': Buffer.from('this is not a JPEG\n'.repeat(40)) };
-  const { page, logs } = await openGame(t, { missing, broken, init: [[manualAnimationFrames]] });
+  const { page, logs } = await openGame(t, { engine, missing, broken, init: [[manualAnimationFrames]] });
   await startByKey(page);
   await takeClock(page);
   await advance(page, 5);

@@ -2,10 +2,12 @@
 // whatever its refresh rate, and none while the page is hidden, with no
 // burst of catch-up frames when it comes back. The display is simulated:
 // requestAnimationFrame is driven by the test with timestamps of its own.
+// The display rates are the page's own arithmetic on those timestamps: they
+// are checked once, in Chromium; a hidden page, in each engine.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openGame } from './lib/browser.mjs';
+import { ENGINES, openGame } from './lib/browser.mjs';
 import { audio, frames, startByKey, takeClock } from './lib/game.mjs';
 import { controlledVisibility, manualAnimationFrames } from './lib/inject.mjs';
 
@@ -29,8 +31,8 @@ test('60, 120 and 144 Hz displays all give 60 game frames a second', async (t) =
   }
 });
 
-test('a hidden page holds frames and music, and comes back without catch-up frames', async (t) => {
-  const { page } = await openGame(t, { init: [[manualAnimationFrames], [controlledVisibility]] });
+for (const engine of ENGINES) test(`${engine}: a hidden page holds frames and music, and comes back without catch-up frames`, async (t) => {
+  const { page } = await openGame(t, { engine, init: [[manualAnimationFrames], [controlledVisibility]] });
   await startByKey(page);
   await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
   await takeClock(page);

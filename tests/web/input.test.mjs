@@ -2,6 +2,10 @@
 // on-screen touch pad of a phone both play the game: they move the title
 // cursor, start, walk up to the desk and examine it, and open the menu.
 // The display's clock is the test's, so each press lasts exact frames.
+// Chromium only: no headless engine has a real pad, so the pad is a fake of
+// navigator.getGamepads that tests the page's own code, the same in every
+// engine; and the phone (touch events, a mobile viewport) is Chromium's
+// device emulation over CDP, which Firefox's and WebKit's drivers lack.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 

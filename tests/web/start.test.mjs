@@ -2,11 +2,12 @@
 // first key, then the title (the offscreen title's picture) and its music;
 // the game's keys never scroll the page; a key held while the page loses
 // focus is not stuck when it comes back; Escape ends the game and the page
-// offers to play again.
+// offers to play again. The first two in each engine; the end, a matter of
+// the page's own buttons, once, in Chromium.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openGame } from './lib/browser.mjs';
+import { ENGINES, openGame } from './lib/browser.mjs';
 import { compareFrame, textLines } from './lib/compare.mjs';
 import { desktopShots, desktopTrace, traceFrames } from './lib/desktop.mjs';
 import {
@@ -17,8 +18,8 @@ import { decodePng } from './lib/png.mjs';
 
 const visible = (page, selector) => page.locator(selector).isVisible();
 
-test('the hint waits for a key, then the title is drawn as on the desktop and its music starts', async (t) => {
-  const { page, logs } = await openGame(t);
+for (const engine of ENGINES) test(`${engine}: the hint waits for a key, then the title is drawn as on the desktop and its music starts`, async (t) => {
+  const { page, logs } = await openGame(t, { engine });
   assert.equal(await visible(page, '#start-hint'), true, 'the start hint is shown');
   assert.equal(await visible(page, '#loading'), false, 'the loading bar is gone once the pack is in');
   const before = await audio(page);
@@ -44,8 +45,8 @@ test('the hint waits for a key, then the title is drawn as on the desktop and it
   assert.deepEqual(complaints(logs), []);
 });
 
-test('the game keys move the game, never the page', async (t) => {
-  const { page } = await openGame(t, { init: [[manualAnimationFrames]] });
+for (const engine of ENGINES) test(`${engine}: the game keys move the game, never the page`, async (t) => {
+  const { page } = await openGame(t, { engine, init: [[manualAnimationFrames]] });
   // A page taller than the window, so that a key left to the browser would scroll it.
   await page.evaluate(() => {
     const filler = document.createElement('div');

@@ -1,11 +1,11 @@
 // The same game, proven: the page plays each scripted ending and gives, line
 // for line, the trace olvend-replay --trace gives on the desktop (every
 // GameState field and every kit call of every frame), with nothing on the
-// console on the way.
+// console on the way; in each engine.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
-import { openGame } from './lib/browser.mjs';
+import { ENGINES, openGame } from './lib/browser.mjs';
 import { desktopTrace, scriptText } from './lib/desktop.mjs';
 import { complaints, replay } from './lib/game.mjs';
 
@@ -28,8 +28,8 @@ function firstDifference(expected, actual) {
   return null;
 }
 
-test('the page replays all three endings exactly as the desktop traces them, with a clean console', async (t) => {
-  const { page, logs } = await openGame(t);
+for (const engine of ENGINES) test(`${engine}: the page replays all three endings exactly as the desktop traces them, with a clean console`, async (t) => {
+  const { page, logs } = await openGame(t, { engine });
   for (const name of ENDINGS) {
     await t.test(name, async () => {
       const expected = desktopTrace(name);

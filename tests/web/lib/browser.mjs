@@ -1,14 +1,25 @@
-// Debian's Chromium, driven by playwright-core, on the built site served on
-// 127.0.0.1. Each test gets a fresh profile, a fresh server and a page with
-// its console recorded; all are closed when the test ends.
+// The built site served on 127.0.0.1, in one of three engines: Debian's
+// Chromium (driven by playwright-core), Firefox ESR (firefox.mjs) and
+// WebKitGTK (webkit.mjs). Each test gets a fresh browser, a fresh server and
+// a page with its console recorded; all are closed when the test ends. The
+// Firefox and WebKit pages offer the part of playwright's Page the tests use.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
 import { chromium } from 'playwright-core';
 
+import { launchFirefox } from './firefox.mjs';
+import { source } from './page-api.mjs';
 import { CHROMIUM, SITE } from './paths.mjs';
 import { startServer } from './server.mjs';
+import { launchWebKit, recordConsole } from './webkit.mjs';
+
+// The engines every shared test runs in; OLVEND_ENGINES=firefox,webkit (say)
+// runs only those.
+const ALL_ENGINES = ['chromium', 'firefox', 'webkit'];
+export const ENGINES = process.env.OLVEND_ENGINES
+  ? ALL_ENGINES.filter((engine) => process.env.OLVEND_ENGINES.split(',').includes(engine)) : ALL_ENGINES;
 
 // Headless as root, with nothing reaching outside this machine.
 export const CHROMIUM_ARGS = [
@@ -42,29 +53,67 @@ export async function launchBrowser(contextOptions = DESKTOP) {
 }
 
 // Opens the game page in debug mode and waits until the pack is loaded.
-// options: missing / broken (see server.mjs), context (context options),
-// init (init scripts: [function, arg] pairs run before the page's own),
-// query (the page's query string), ready (wait for olvend.ready; default true).
+// options: engine ('chromium', 'firefox' or 'webkit'; default Chromium),
+// site (the site's folder; default the build's), missing / broken (see
+// server.mjs), context (context options; outside Chromium only the viewport
+// counts), init (init scripts: [function, arg] pairs run before the page's
+// own), query (the page's query string), ready (wait for olvend.ready;
+// default true).
 // Returns { page, context, server, logs }; logs holds every console message
-// ({type, text}) and page error ({type: 'pageerror', text}).
+// ({type, text}) and page error ({type: 'pageerror', text}). context is
+// playwright's BrowserContext in Chromium, null elsewhere.
 export async function openGame(t, options = {}) {
-  const server = await startServer({ root: SITE, missing: options.missing, broken: options.broken });
-  const browser = await launchBrowser(options.context || DESKTOP);
-  t.after(async () => {
-    await browser.close();
+  const opened = await openSite(options);
+  t.after(opened.close);
+  if (options.ready !== false) await gameReady(opened.page);
+  return opened;
+}
+
+// openGame's page without a test to close it: { page, context, server,
+// logs, close }, the game not waited for.
+export async function openSite(options = {}) {
+  const engine = options.engine || 'chromium';
+  const init = options.init || [];
+  const contextOptions = options.context || DESKTOP;
+  // WebKit's driver runs nothing before the page's scripts: the server does.
+  const prelude = engine === 'webkit'
+    ? [[recordConsole], ...init].map(([script, arg]) => `(${script})(${source(arg)});`).join('\n')
+    : null;
+  const server = await startServer({ root: options.site || SITE, missing: options.missing, broken: options.broken, prelude });
+  let opened;
+  try {
+    if (engine === 'chromium') opened = await openChromium(contextOptions, init);
+    else if (engine === 'firefox') opened = await launchFirefox({ viewport: contextOptions.viewport, init });
+    else if (engine === 'webkit') opened = await launchWebKit({ viewport: contextOptions.viewport });
+    else throw new Error(`no engine ${engine}`);
+  } catch (error) {
     await server.close();
-  });
+    throw error;
+  }
+  const close = async () => {
+    await opened.close();
+    await server.close();
+  };
+  try {
+    // In Japanese unless asked, whatever the browser's languages: the
+    // pictures are compared with Japanese ones.
+    await opened.page.goto(server.url + (options.query ?? '?debug&lang=ja'));
+  } catch (error) {
+    await close();
+    throw error;
+  }
+  return { page: opened.page, context: opened.context || null, server, logs: opened.logs, close };
+}
+
+async function openChromium(contextOptions, init) {
+  const browser = await launchBrowser(contextOptions);
   const { context } = browser;
-  for (const [script, arg] of options.init || []) await context.addInitScript(script, arg);
+  for (const [script, arg] of init) await context.addInitScript(script, arg);
   const page = context.pages()[0] || (await context.newPage());
   const logs = [];
   page.on('console', (message) => logs.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String(error && error.stack || error) }));
-  // In Japanese unless asked, whatever the browser's languages: the pictures
-  // are compared with Japanese ones.
-  await page.goto(server.url + (options.query ?? '?debug&lang=ja'));
-  if (options.ready !== false) await gameReady(page);
-  return { page, context, server, logs };
+  return { page, logs, context, close: browser.close };
 }
 
 export async function gameReady(page) {

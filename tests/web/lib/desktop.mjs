@@ -17,19 +17,32 @@ export function scriptText(name) {
   return fs.readFileSync(scriptPath(name), 'utf8');
 }
 
+// Each engine's run of a test asks for the same traces and shots: each is
+// made once per test file.
+const made = new Map();
+function once(key, make) {
+  if (!made.has(key)) made.set(key, make());
+  return made.get(key);
+}
+
 // `olvend-replay --trace` of a script: the exact text, every line.
 export function desktopTrace(name) {
-  return execFileSync(REPLAY, ['--assets', ASSETS, '--trace', scriptPath(name)], {
+  return once(`trace ${name}`, () => execFileSync(REPLAY, ['--assets', ASSETS, '--trace', scriptPath(name)], {
     env, encoding: 'utf8', maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'pipe'],
-  });
+  }));
 }
 
 // Offscreen pictures of the given loop iterations: Map(frame -> PNG bytes),
-// with the texts in `language` ('ja' unless asked).
-export function desktopShots(name, frames, language = 'ja') {
+// with the texts in `language` ('ja' unless asked); with size ('1280x960')
+// drawn at that size, as in a window of it.
+export function desktopShots(name, frames, language = 'ja', size = null) {
+  return once(`shots ${name} ${frames.join(' ')} ${language} ${size}`, () => makeShots(name, frames, language, size));
+}
+
+function makeShots(name, frames, language, size) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-shots-'));
   try {
-    const args = ['--assets', ASSETS, '--lang', language];
+    const args = ['--assets', ASSETS, '--lang', language, ...(size ? ['--size', size] : [])];
     for (const frame of frames) args.push('--shot', `${frame}=${path.join(dir, `${frame}.png`)}`);
     execFileSync(REPLAY, [...args, scriptPath(name)], { env, stdio: ['ignore', 'ignore', 'pipe'] });
     return new Map(frames.map((frame) => [frame, fs.readFileSync(path.join(dir, `${frame}.png`))]));

@@ -1,7 +1,9 @@
 // A tiny static server for the built site, on 127.0.0.1 and a free port.
 // Tests can make chosen files answer 404 (`missing`) or serve broken bytes
 // in their place (`broken`), as a badly uploaded site would; it also counts
-// the bytes it sends, for the web benchmark's transfer size.
+// the bytes it sends, for the web benchmark's transfer size. A `prelude`
+// script is put first in the page, before its own, for a browser whose
+// driver cannot run a script there itself (WebKit over WebDriver).
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -27,7 +29,9 @@ const TYPES = {
 
 // root: the site folder. missing: paths relative to the root ("img/MAP.png")
 // answered with 404. broken: { path: Buffer } served instead of the file.
-export async function startServer({ root, missing = [], broken = {} }) {
+// prelude: JavaScript source, served as PRELUDE and loaded first by index.html.
+const PRELUDE = '__olvend-test-prelude.js';
+export async function startServer({ root, missing = [], broken = {}, prelude = null }) {
   const rootDir = path.resolve(root);
   const gone = new Set(missing);
   const sent = new Map(); // path -> bytes
@@ -51,13 +55,19 @@ export async function startServer({ root, missing = [], broken = {} }) {
       answer(404, 'text/plain', Buffer.from('not found\n'));
       return;
     }
+    if (prelude !== null && rel === PRELUDE) {
+      answer(200, TYPES['.js'], Buffer.from(prelude));
+      return;
+    }
     if (broken[rel]) {
       answer(200, type, broken[rel]);
       return;
     }
     fs.readFile(file, (err, body) => {
       if (err) answer(404, 'text/plain', Buffer.from('not found\n'));
-      else answer(200, type, body);
+      else if (prelude !== null && rel === 'index.html') {
+        answer(200, type, Buffer.from(String(body).replace(/<head>/i, `$&<script src="${PRELUDE}"></script>`)));
+      } else answer(200, type, body);
     });
   });
   await new Promise((resolve, reject) => {

@@ -1,0 +1,154 @@
+// Debian's WebKitGTK: its MiniBrowser, driven by WebKitWebDriver over
+// W3C WebDriver (a small client over fetch), in an Xvfb of its own and with
+// a null-sink sound server, as a desktop without a screen or speakers would
+// be. WebDriver has no scripts that run before the page's own: the test
+// server puts them in the page instead (server.mjs's prelude), with a
+// recorder of the console, which WebDriver does not report either.
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+
+import { makePage } from './page-api.mjs';
+import { MINIBROWSER, WEBKIT_DRIVER } from './paths.mjs';
+import { startSoundServer, startXvfb } from './services.mjs';
+
+// KeyboardEvent.code names (as playwright takes them) as WebDriver keys.
+const KEYS = {
+  Space: '\uE00D', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', Backspace: '\uE003',
+  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
+  ShiftLeft: '\uE008', ControlLeft: '\uE009', AltLeft: '\uE00A', F11: '\uE03B',
+};
+function webdriverKey(name) {
+  if (KEYS[name]) return KEYS[name];
+  const letter = /^Key([A-Z])$/.exec(name) || /^Digit([0-9])$/.exec(name);
+  if (letter) return letter[1].toLowerCase();
+  throw new Error(`no WebDriver key for ${name}`);
+}
+
+// Runs in the page before its own scripts: keeps what the console is told,
+// uncaught errors and refused content, for the test to collect.
+export function recordConsole() {
+  const logs = [];
+  window.__olvendLogs = logs;
+  const types = { log: 'log', info: 'info', debug: 'debug', warn: 'warning', error: 'error' };
+  for (const [method, type] of Object.entries(types)) {
+    const original = console[method].bind(console);
+    console[method] = (...args) => {
+      logs.push({ type, text: args.map(String).join(' ') });
+      original(...args);
+    };
+  }
+  window.addEventListener('error', (event) => logs.push({ type: 'pageerror', text: String((event.error && event.error.stack) || event.message) }));
+  window.addEventListener('unhandledrejection', (event) => logs.push({ type: 'pageerror', text: String((event.reason && event.reason.stack) || event.reason) }));
+  document.addEventListener('securitypolicyviolation', (event) => logs.push({
+    type: 'error', text: `Refused by the Content-Security-Policy (${event.violatedDirective}): ${event.blockedURI}`,
+  }));
+}
+
+// The page-side body of every script run: awaits the expression, returns it
+// with the console lines recorded since the last run.
+function scriptBody(expression) {
+  return `const done = arguments[arguments.length - 1];
+const drain = () => (window.__olvendLogs ? window.__olvendLogs.splice(0) : []);
+const plain = (value) => (value === undefined || value instanceof EventTarget ? null : value);
+Promise.resolve().then(() => (${expression})).then(
+  (value) => done({ value: plain(value), logs: drain() }),
+  (error) => done({ error: String(error) + ' ' + ((error && error.stack) || ''), logs: drain() }));`;
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const probe = net.createServer();
+    probe.once('error', reject);
+    probe.listen(0, '127.0.0.1', () => {
+      const { port } = probe.address();
+      probe.close(() => resolve(port));
+    });
+  });
+}
+
+// viewport: {width, height}. Returns { page, logs, close }; the page's
+// scripts to run first are the server's business (see above).
+export async function launchWebKit({ viewport }) {
+  const closers = [];
+  const close = async () => {
+    for (const closer of closers.reverse()) await closer().catch(() => {});
+  };
+  try {
+    const xvfb = await startXvfb();
+    closers.push(xvfb.close);
+    const sound = await startSoundServer();
+    closers.push(sound.close);
+    const port = await freePort();
+    const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], {
+      env: { ...process.env, ...sound.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'ignore', 'pipe'],
+    });
+    let driverErrors = '';
+    driver.stderr.on('data', (chunk) => { driverErrors += chunk; });
+    closers.push(() => new Promise((resolve) => {
+      if (driver.exitCode !== null || driver.signalCode !== null) resolve();
+      driver.once('exit', resolve);
+      driver.kill('SIGTERM');
+    }));
+    const base = `http://127.0.0.1:${port}`;
+    const send = async (method, path, body) => {
+      const response = await fetch(base + path, {
+        method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+      });
+      const answer = await response.json();
+      if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${answer.value.error}: ${answer.value.message}`);
+      return answer.value;
+    };
+    // Bounded wait for the driver to listen.
+    for (let tries = 0; ; tries++) {
+      try {
+        if ((await send('GET', '/status')).ready) break;
+      } catch (error) {
+        if (tries > 1500) throw new Error(`WebKitWebDriver did not start: ${driverErrors.trim() || error.message}`);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 20));
+    }
+    const session = await send('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } },
+    });
+    const at = `/session/${session.sessionId}`;
+    closers.push(() => send('DELETE', at));
+    await send('POST', `${at}/timeouts`, { script: 900000, pageLoad: 60000 });
+
+    const logs = [];
+    const run = async (expression) => {
+      const answer = await send('POST', `${at}/execute/async`, { script: scriptBody(expression), args: [] });
+      logs.push(...answer.logs);
+      if (answer.error !== undefined) throw new Error(answer.error);
+      return answer.value;
+    };
+    const page = makePage({
+      run,
+      key: (kind, name) => send('POST', `${at}/actions`, {
+        actions: [{ type: 'key', id: 'keyboard', actions: [{ type: kind === 'down' ? 'keyDown' : 'keyUp', value: webdriverKey(name) }] }],
+      }),
+      click: async (selector) => {
+        const element = await send('POST', `${at}/element`, { using: 'css selector', value: selector });
+        await send('POST', `${at}/element/${Object.values(element)[0]}/click`, {});
+      },
+      goto: (url) => send('POST', `${at}/url`, { url }),
+    });
+    // The window's size is the page's plus whatever the browser puts round it.
+    page.setViewport = async ({ width, height }) => {
+      await send('POST', `${at}/window/rect`, { x: 0, y: 0, width, height });
+      for (let tries = 0; tries < 3; tries++) {
+        const inner = await run('[window.innerWidth, window.innerHeight]');
+        if (inner[0] === width && inner[1] === height) return;
+        const outer = await send('GET', `${at}/window/rect`);
+        await send('POST', `${at}/window/rect`, { x: 0, y: 0, width: outer.width + width - inner[0], height: outer.height + height - inner[1] });
+      }
+      const inner = await run('[window.innerWidth, window.innerHeight]');
+      if (inner[0] !== width || inner[1] !== height) throw new Error(`WebKit's page is ${inner.join('x')}, not ${width}x${height}`);
+    };
+    await page.goto('about:blank');
+    await page.setViewport(viewport);
+    return { page, logs, close };
+  } catch (error) {
+    await close();
+    throw error;
+  }
+}
