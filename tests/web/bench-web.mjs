@@ -1,8 +1,10 @@
 // make bench-web: the browser build's figures, in headless Chromium against
-// the site served on 127.0.0.1. Not a test: it prints a table of figures
-// beside their goals and always exits 0 once measured.
+// the site served on 127.0.0.1, then the game's frame rate in each engine.
+// Not a test: it prints tables of figures beside their goals and always
+// exits 0 once measured.
 //
 //   node bench-web.mjs [RUNS]     (medians of RUNS page loads, default 5)
+//   node bench-web.mjs --frame-rate   (only the frame rates)
 //
 // - sizes: the wasm file and the whole site, and what one play transfers;
 // - navigation to the first title frame: from the navigation's start to the
@@ -11,15 +13,21 @@
 //   performance.now() while the live game runs (the title, then walking),
 //   and Chromium's own script time (CDP Performance.getMetrics) per frame;
 // - memory after a whole play (the three endings replayed in the page):
-//   JS heap, the wasm memory, and the renderer process's resident size.
+//   JS heap, the wasm memory, and the renderer process's resident size;
+// - game frames a second in Chromium, Firefox and WebKitGTK (under Xvfb),
+//   the page 1280x960 and 1920x1080 (framerate.mjs), beside the figure
+//   before the pictures were resampled once per scale.
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 
 import { launchBrowser, DESKTOP } from './lib/browser.mjs';
 import { scriptText } from './lib/desktop.mjs';
+import { gameFrameRate } from './lib/framerate.mjs';
 import { SITE } from './lib/paths.mjs';
 import { startServer } from './lib/server.mjs';
 
+const FRAME_RATE_ONLY = process.argv[2] === '--frame-rate';
 const RUNS = Math.max(1, Number(process.argv[2]) || 5);
 const KB = 1000;
 
@@ -140,6 +148,45 @@ async function playAndMeasure(server) {
   }
 }
 
+// Game frames a second before the pictures were resampled once per scale
+// (each frame scaled them with smoothing), measured on the same machine
+// (2 cores, shared: load average about LOAD).
+const FRAME_RATE_BEFORE = {
+  chromium: { '1280x960': null, '1920x1080': null },
+  firefox: { '1280x960': null, '1920x1080': null },
+  webkit: { '1280x960': null, '1920x1080': null },
+};
+const FRAME_RATE_GOAL = 57;
+
+async function frameRates() {
+  const rows = [];
+  for (const engine of ['chromium', 'firefox', 'webkit']) {
+    for (const size of ['1280x960', '1920x1080']) {
+      const [width, height] = size.split('x').map(Number);
+      try {
+        const { fps, canvas } = await gameFrameRate(engine, { width, height });
+        const before = FRAME_RATE_BEFORE[engine][size];
+        rows.push([`${engine}, page ${size} (canvas ${canvas})`, `${fps.toFixed(1)}/s`,
+          before === null ? '' : `${before}/s`, `>= ${FRAME_RATE_GOAL}/s`, fps >= FRAME_RATE_GOAL ? 'ok' : 'UNDER']);
+      } catch (error) {
+        rows.push([`${engine}, page ${size}`, 'failed', '', '', String(error.message).split('\n')[0]]);
+      }
+    }
+  }
+  const [load] = fs.readFileSync('/proc/loadavg', 'utf8').split(' ');
+  console.log(`Game frames a second, live title then room, ${SITE} (load average ${load} on ${os.cpus().length} cores)`);
+  const width = Math.max(...rows.map((r) => r[0].length));
+  console.log(`  ${'engine, page size'.padEnd(width)}  ${'now'.padStart(8)}  ${'before'.padStart(8)}  goal`);
+  for (const [name, value, before, goal, verdict] of rows) {
+    console.log(`  ${name.padEnd(width)}  ${value.padStart(8)}  ${before.padStart(8)}  ${goal.padEnd(9)} ${verdict}`);
+  }
+}
+
+if (FRAME_RATE_ONLY) {
+  await frameRates();
+  process.exit(0);
+}
+
 const files = siteFiles(SITE);
 const wasmSize = files.filter((f) => f.rel.endsWith('.wasm')).reduce((a, f) => a + f.size, 0);
 const siteSize = files.reduce((a, f) => a + f.size, 0);
@@ -171,3 +218,5 @@ for (const [name, value, goal, met] of rows) {
   const verdict = met === null ? '' : met ? 'ok' : 'OVER';
   console.log(`  ${name.padEnd(width)}  ${value.padStart(10)}  ${goal.padEnd(11)} ${verdict}`);
 }
+
+await frameRates();

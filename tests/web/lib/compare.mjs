@@ -51,12 +51,21 @@ const PICTURE_OUTLIERS = 0.001;  // share of picture pixels allowed past that
 const PICTURE_MEAN = 1.0;  // mean channel difference allowed over the picture
 const INK_SLACK = 2;       // px each edge of a line's ink may move
 
+// The lines of a picture drawn at `scale` device pixels per game pixel,
+// placed as the page and the desktop place them (on whole pixels).
+export function scaledLines(lines, scale) {
+  return lines.map((line) => ({
+    ...line, x: Math.round(line.x * scale), y: Math.round(line.y * scale), width: Math.round(line.width * scale), scale,
+  }));
+}
+
+const by = (line, length) => Math.ceil(length * (line.scale ?? 1));
 const lineBox = (line) => ({
-  left: line.x - MARGIN_X, top: line.y - MARGIN_TOP,
-  right: line.x + line.width + MARGIN_X, bottom: line.y + CELL + MARGIN_BOTTOM,
+  left: line.x - by(line, MARGIN_X), top: line.y - by(line, MARGIN_TOP),
+  right: line.x + line.width + by(line, MARGIN_X), bottom: line.y + by(line, CELL + MARGIN_BOTTOM),
 });
 const inside = (box, x, y) => x >= box.left && x < box.right && y >= box.top && y < box.bottom;
-const cells = (line) => ({ left: line.x, top: line.y, right: line.x + line.width, bottom: line.y + CELL });
+const cells = (line) => ({ left: line.x, top: line.y, right: line.x + line.width, bottom: line.y + by(line, CELL) });
 
 function channelDistance(a, b, offset) {
   return Math.max(Math.abs(a[offset] - b[offset]), Math.abs(a[offset + 1] - b[offset + 1]),
@@ -142,7 +151,7 @@ export function compareFrame({ page, desktop, background, lines }) {
       faults.push(`${label}: page ink ${describe(got)}, offscreen ${describe(want)}`);
       return;
     }
-    const moved = ['left', 'top', 'right', 'bottom'].filter((edge) => Math.abs(got[edge] - want[edge]) > INK_SLACK);
+    const moved = ['left', 'top', 'right', 'bottom'].filter((edge) => Math.abs(got[edge] - want[edge]) > by(line, INK_SLACK));
     const ratio = got.count / want.count;
     if (moved.length || ratio < 0.5 || ratio > 2) {
       faults.push(`${label}: page ink ${describe(got)}, offscreen ${describe(want)}`);

@@ -71,13 +71,39 @@ export function replay(page, script, options) {
 // The picture of loop iteration `stopAt` of a script, as PNG bytes: replayed
 // and read from the canvas in one go, so that nothing the page does between
 // two steps of the test (a resize, a redraw) comes between. With noText the
-// frame is drawn without its texts (the replay's text: false).
-export async function replayPicture(page, script, stopAt, noText = false) {
-  const url = await page.evaluate(async ([text, frame, texts]) => {
-    await window.olvend.replay(text, { stopAt: frame, text: texts });
+// frame is drawn without its texts (the replay's text: false); with size
+// ([width, height]) at that size instead of 800x600.
+export async function replayPicture(page, script, stopAt, noText = false, size = undefined) {
+  const url = await page.evaluate(async ([text, frame, texts, wanted]) => {
+    await window.olvend.replay(text, { stopAt: frame, text: texts, size: wanted });
     return document.getElementById('screen').toDataURL('image/png');
-  }, [script, stopAt, !noText]);
+  }, [script, stopAt, !noText, size]);
   return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+}
+
+// replayPicture's frame as decoded pixels ({width, height, data} RGBA),
+// carried raw: no PNG to make in the page and read here, which cost more
+// than the replay itself.
+export async function replayImage(page, script, stopAt, noText = false, size = undefined) {
+  const [width, height, base64] = await page.evaluate(async ([text, frame, texts, wanted]) => {
+    await window.olvend.replay(text, { stopAt: frame, text: texts, size: wanted });
+    // Read through a copy: reading the page's own canvas again and again
+    // would slow its drawing (and Chromium says so on the console).
+    const canvas = document.createElement('canvas');
+    const shown = document.getElementById('screen');
+    canvas.width = shown.width;
+    canvas.height = shown.height;
+    const g = canvas.getContext('2d', { willReadFrequently: true });
+    g.drawImage(shown, 0, 0);
+    const bytes = g.getImageData(0, 0, canvas.width, canvas.height).data;
+    const url = await new Promise((resolve) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(reader.result);
+      reader.readAsDataURL(new Blob([bytes]));
+    });
+    return [canvas.width, canvas.height, url.slice(url.indexOf(',') + 1)];
+  }, [script, stopAt, !noText, size]);
+  return { width, height, data: Buffer.from(base64, 'base64') };
 }
 
 // What the game drew: the canvas's own pixels as PNG bytes. Its backing

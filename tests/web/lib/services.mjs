@@ -7,6 +7,50 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
+// What is still running when this process ends (a test file cut off by its
+// timeout, say) is ended with it, not left running on a shared machine.
+const running = new Set();
+function endAll() {
+  for (const child of running) {
+    try {
+      process.kill(child.group ? -child.pid : child.pid, 'SIGKILL');
+    } catch {
+      // gone already
+    }
+  }
+}
+process.once('exit', endAll);
+for (const signal of ['SIGINT', 'SIGTERM']) {
+  process.once(signal, () => {
+    endAll();
+    process.exit(1);
+  });
+}
+
+// A child process, ended with this one; with group, it leads a process
+// group of its own and ending it ends everything it started too (WebKit's
+// driver leaves its browser running when it ends alone).
+export function startChild(command, args, { group = false, ...options } = {}) {
+  const child = spawn(command, args, { ...options, detached: group });
+  child.group = group;
+  running.add(child);
+  child.once('exit', () => running.delete(child));
+  return child;
+}
+
+// Ends a child process (with its group) and waits for it to be gone.
+export function stopChild(child) {
+  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((resolve) => {
+    child.once('exit', () => resolve());
+    try {
+      process.kill(child.group ? -child.pid : child.pid, 'SIGTERM');
+    } catch {
+      resolve();
+    }
+  });
+}
+
 // Waits (bounded) until `ready()` holds, checking every 20 ms.
 async function until(ready, what, timeoutMs = 30000) {
   const deadline = Date.now() + timeoutMs;
@@ -16,18 +60,9 @@ async function until(ready, what, timeoutMs = 30000) {
   }
 }
 
-// Ends a child process and waits for it to be gone.
-function stop(child) {
-  if (child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
-  return new Promise((resolve) => {
-    child.once('exit', () => resolve());
-    child.kill('SIGTERM');
-  });
-}
-
 // Xvfb on a display number it picks itself (-displayfd): { display, close }.
 export async function startXvfb(size = '2560x1600') {
-  const child = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', `${size}x24`, '-nolisten', 'tcp'],
+  const child = startChild('Xvfb', ['-displayfd', '3', '-screen', '0', `${size}x24`, '-nolisten', 'tcp'],
     { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
   let errors = '';
   child.stderr.on('data', (chunk) => { errors += chunk; });
@@ -40,7 +75,7 @@ export async function startXvfb(size = '2560x1600') {
     child.once('error', reject);
     child.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before its display was ready: ${errors.trim()}`)));
   });
-  return { display, close: () => stop(child) };
+  return { display, close: () => stopChild(child) };
 }
 
 // A PulseAudio server of this test's own, in a scratch folder, playing into
@@ -52,7 +87,7 @@ export async function startSoundServer() {
   const socket = path.join(dir, 'native');
   const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, PULSE_RUNTIME_PATH: dir, XDG_CONFIG_HOME: dir };
   delete env.DISPLAY;
-  const child = spawn('pulseaudio', [
+  const child = startChild('pulseaudio', [
     '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no', '--log-target=stderr', '--log-level=error',
     '--load=module-null-sink sink_name=olvend',
     `--load=module-native-protocol-unix auth-anonymous=1 socket=${socket}`,
@@ -69,7 +104,7 @@ export async function startSoundServer() {
   return {
     env: { PULSE_SERVER: `unix:${socket}` },
     close: async () => {
-      await stop(child);
+      await stopChild(child);
       fs.rmSync(dir, { recursive: true, force: true });
     },
   };

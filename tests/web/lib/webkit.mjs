@@ -4,12 +4,11 @@
 // be. WebDriver has no scripts that run before the page's own: the test
 // server puts them in the page instead (server.mjs's prelude), with a
 // recorder of the console, which WebDriver does not report either.
-import { spawn } from 'node:child_process';
 import net from 'node:net';
 
 import { makePage } from './page-api.mjs';
 import { MINIBROWSER, WEBKIT_DRIVER } from './paths.mjs';
-import { startSoundServer, startXvfb } from './services.mjs';
+import { startChild, startSoundServer, stopChild, startXvfb } from './services.mjs';
 
 // KeyboardEvent.code names (as playwright takes them) as WebDriver keys.
 const KEYS = {
@@ -79,16 +78,12 @@ export async function launchWebKit({ viewport }) {
     const sound = await startSoundServer();
     closers.push(sound.close);
     const port = await freePort();
-    const driver = spawn(WEBKIT_DRIVER, [`--port=${port}`], {
-      env: { ...process.env, ...sound.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'ignore', 'pipe'],
+    const driver = startChild(WEBKIT_DRIVER, [`--port=${port}`], {
+      env: { ...process.env, ...sound.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'ignore', 'pipe'], group: true,
     });
     let driverErrors = '';
     driver.stderr.on('data', (chunk) => { driverErrors += chunk; });
-    closers.push(() => new Promise((resolve) => {
-      if (driver.exitCode !== null || driver.signalCode !== null) resolve();
-      driver.once('exit', resolve);
-      driver.kill('SIGTERM');
-    }));
+    closers.push(() => stopChild(driver));
     const base = `http://127.0.0.1:${port}`;
     const send = async (method, path, body) => {
       const response = await fetch(base + path, {

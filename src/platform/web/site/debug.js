@@ -5,12 +5,13 @@
 //   state()          the game's state, fields named as in the trace
 //   audio()          {context, track, playing, muted, loop, bufferDuration}
 //   ended()          whether the live game has ended
-//   replay(script, {stopAt, text})
+//   replay(script, {stopAt, text, size})
 //                    stops the live game for good and plays `script` from a
 //                    fresh start; resolves to the trace olvend-replay --trace
 //                    prints, byte for byte. The canvas keeps the last frame
-//                    drawn (frame stopAt, if given) at exactly 800x600,
-//                    without texts if text is false. No sound.
+//                    drawn (frame stopAt, if given) at exactly 800x600
+//                    (or size: [width, height], as the page would draw
+//                    it there), without texts if text is false. No sound.
 //   heapBytes()      the size of the game's memory (the wasm heap)
 // game() is the compiled game, once made (page.js).
 export function exposeDebugHooks({ game, ready, sound, screen, ended }) {
@@ -23,7 +24,7 @@ export function exposeDebugHooks({ game, ready, sound, screen, ended }) {
     audio: () => sound.state(),
     ended,
     replay: (script, options = {}) => ready.then(() => {
-      screen.fixSize();
+      screen.fixSize(options.size);
       screen.showTexts(options.text !== false);
       const compiled = game();
       const size = compiled.lengthBytesUTF8(script) + 1;

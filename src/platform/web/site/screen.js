@@ -1,9 +1,12 @@
 // The game's picture on the page's canvas: the web face's clear, images and
 // texts, drawn as the desktop draws them. The canvas's backing store has the
 // device pixels of its place on the page (sharp at any size and pixel
-// ratio); the game draws in its own 800x600 units, scaled to it.
+// ratio); the game draws in its own 800x600 units, scaled to it: the
+// pictures and texts are made at that scale once and copied pixel for pixel
+// in every frame.
 import { report } from './report.js';
 import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
+import { resample } from './resample.js';
 
 export const WIDTH = 800;
 export const HEIGHT = 600;
@@ -81,6 +84,37 @@ function renderText(text, color, cell, scale, proportional) {
   return { canvas, margin };
 }
 
+// A new canvas of width x height, and its context; an opaque one is copied
+// without blending.
+function newCanvas(width, height, opaque = false) {
+  const made = document.createElement('canvas');
+  made.width = width;
+  made.height = height;
+  return [made, made.getContext('2d', { alpha: !opaque })];
+}
+
+// The picture's pixels at `scale`, resampled (resample.js).
+function scaledPicture(picture, scale) {
+  const [original, g] = newCanvas(picture.width, picture.height);
+  g.drawImage(picture.source, 0, 0);
+  const pixels = g.getImageData(0, 0, picture.width, picture.height);
+  original.width = 0;  // its pixels go now, not when it is collected
+  const width = Math.max(1, Math.round(picture.width * scale));
+  const height = Math.max(1, Math.round(picture.height * scale));
+  const [made, h] = newCanvas(width, height, !picture.seeThrough);
+  h.putImageData(new ImageData(resample(pixels, width, height), width, height), 0, 0);
+  return made;
+}
+
+// `image` (a canvas or a picture's source) mirrored left to right.
+function mirrorImage(image, opaque) {
+  const [made, g] = newCanvas(image.width, image.height, opaque);
+  g.translate(image.width, 0);
+  g.scale(-1, 1);
+  g.drawImage(image, 0, 0);
+  return made;
+}
+
 // pictures: path -> decoded picture or Error (see pack.js); language: 'ja'
 // or 'en', the language the game's texts come in (language.js).
 export function makeScreen(canvas, pictures, language = 'ja') {
@@ -90,23 +124,44 @@ export function makeScreen(canvas, pictures, language = 'ja') {
   const imageIds = new Map();
   let scale = 1;             // device pixels per game pixel
   let size = [WIDTH, HEIGHT];  // the backing store wanted, taken between frames
-  let fixed = false;         // kept at 800x600 (a debug replay's pictures)
+  let fixed = null;          // [width, height] kept whatever the page's size (a debug replay's pictures)
   let textsShown = true;
   const textCache = new Map();  // key -> {canvas, margin}, least recently used first
   let textCachePixels = 0;
+  // scale -> (picture -> {plain, mirrored}): the pictures at a scale, each
+  // made at its first drawing there. The last two scales are kept: a
+  // debug replay's fixed size and the page's own take turns.
+  const made = new Map();
+  let madeNow = new Map();
 
   function applySize() {
-    const [width, height] = fixed ? [WIDTH, HEIGHT] : size;
+    const [width, height] = fixed || size;
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
     scale = width / WIDTH;
-    ctx.setTransform(scale, 0, 0, scale, 0, 0);
-    // Whole-number scales keep the pictures' pixels square and crisp;
-    // between them, smoothing looks better than uneven pixels.
-    ctx.imageSmoothingEnabled = Math.abs(scale - Math.round(scale)) > 1e-6;
-    ctx.imageSmoothingQuality = 'high';
+    if (!made.has(scale)) {
+      made.set(scale, new Map());
+      if (made.size > 2) made.delete(made.keys().next().value);
+    }
+    madeNow = made.get(scale);
+    // Everything is drawn in device pixels, copied at whole-pixel places.
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.imageSmoothingEnabled = false;
+  }
+
+  // The picture at the current scale, mirrored or not: at scale 1 the
+  // picture itself.
+  function atScale(picture, mirrored) {
+    let copies = madeNow.get(picture);
+    if (copies === undefined) {
+      copies = { plain: null, mirrored: null };
+      madeNow.set(picture, copies);
+    }
+    if (copies.plain === null) copies.plain = scale === 1 ? picture.source : scaledPicture(picture, scale);
+    if (mirrored && copies.mirrored === null) copies.mirrored = mirrorImage(copies.plain, !picture.seeThrough);
+    return mirrored ? copies.mirrored : copies.plain;
   }
 
   function cachedText(text, color, cell) {
@@ -145,28 +200,23 @@ export function makeScreen(canvas, pictures, language = 'ja') {
     clear() {
       applySize();
       ctx.fillStyle = '#000';
-      ctx.fillRect(0, 0, WIDTH, HEIGHT);
+      ctx.fillRect(0, 0, canvas.width, canvas.height);
     },
 
     drawImage(id, x, y, transparent, mirrored) {
       const picture = images[id];
       if (!picture) return;
+      const drawn = atScale(picture, mirrored);
+      const left = Math.round(x * scale);
+      const top = Math.round(y * scale);
       if (!transparent && picture.seeThrough) {
         // Drawn opaque, a see-through pixel shows its own colour: the key
         // colour (black) for a keyed picture, for a PNG its colour as seen
         // over black.
         ctx.fillStyle = cssColor(COLOR_KEY);
-        ctx.fillRect(x, y, picture.width, picture.height);
+        ctx.fillRect(left, top, drawn.width, drawn.height);
       }
-      if (mirrored) {
-        ctx.save();
-        ctx.translate(x + picture.width, y);
-        ctx.scale(-1, 1);
-        ctx.drawImage(picture.source, 0, 0);
-        ctx.restore();
-      } else {
-        ctx.drawImage(picture.source, x, y);
-      }
+      ctx.drawImage(drawn, left, top);
     },
 
     // Each line of `text` into fixed cells: `cell` pixels wide for
@@ -176,10 +226,7 @@ export function makeScreen(canvas, pictures, language = 'ja') {
       if (!textsShown) return;
       const { canvas: drawn, margin } = cachedText(text, color, cell);
       // Copied pixel for pixel onto the nearest device pixel.
-      ctx.save();
-      ctx.setTransform(1, 0, 0, 1, 0, 0);
       ctx.drawImage(drawn, Math.round(x * scale) - margin, Math.round(y * scale) - margin);
-      ctx.restore();
     },
 
     // Draws the text into its cache now, at the size the next frame has.
@@ -191,8 +238,9 @@ export function makeScreen(canvas, pictures, language = 'ja') {
 
     // The backing store's size in device pixels, from the next frame on.
     setSize(width, height) { size = [width, height]; },
-    // From the next frame on, exactly 800x600 whatever the page's size.
-    fixSize() { fixed = true; },
+    // From the next frame on, exactly 800x600 (or [width, height])
+    // whatever the page's size.
+    fixSize(wanted = [WIDTH, HEIGHT]) { fixed = wanted; },
     showTexts(shown) { textsShown = shown; },
   };
 }
