@@ -149,12 +149,14 @@ async function playAndMeasure(server) {
 }
 
 // Game frames a second before the pictures were resampled once per scale
-// (each frame scaled them with smoothing), measured on the same machine
-// (2 cores, shared: load average about LOAD).
+// (each frame scaled them with smoothing), measured with this script on
+// the development machine (2 cores shared with other builds: load average
+// 13 to 16, so all of them low); on that machine, quiet, WebKit had 36 at
+// 1280x960.
 const FRAME_RATE_BEFORE = {
-  chromium: { '1280x960': null, '1920x1080': null },
-  firefox: { '1280x960': null, '1920x1080': null },
-  webkit: { '1280x960': null, '1920x1080': null },
+  chromium: { '1280x960': 21.3, '1920x1080': 14.7 },
+  firefox: { '1280x960': 58.7, '1920x1080': 52.9 },
+  webkit: { '1280x960': 7.8, '1920x1080': 6.6 },
 };
 const FRAME_RATE_GOAL = 57;
 
