@@ -11,30 +11,9 @@
 #include "platform/backend.h"
 #include "platform/sdl/pacer.h"
 #include "platform/recorded/script.h"
+#include "platform/sdl/script_in_window.h"
 #include "platform/sdl/sdl_window.h"
 #include "window_protocol.h"
-
-namespace {
-
-// The script plays; the window still pumps its events, so that it lives
-// and a close request is honoured.
-class ScriptInWindow : public platform::Input {
-public:
-    ScriptInWindow(platform::ScriptInput& script, platform::SdlWindow& window) : script_(script), window_(window) {}
-    bool nextFrameClosed() override {
-        const bool windowClosed = window_.nextFrameClosed();
-        return stop || script_.nextFrameClosed() || windowClosed;
-    }
-    void readKeys(char keys[256]) override { script_.readKeys(keys); }
-    int readPad(int pad) override { return script_.readPad(pad); }
-    bool stop = false;
-
-private:
-    platform::ScriptInput& script_;
-    platform::SdlWindow& window_;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const bool fullScreen = argc == 3 && std::strcmp(argv[1], "--full-screen") == 0;
@@ -52,7 +31,7 @@ int main(int argc, char** argv) {
     }
     platform::ScriptInput scripted(std::move(script));
     platform::SdlWindow window;
-    ScriptInWindow input(scripted, window);
+    platform::ScriptInWindow input(scripted, window);
     platform::attach(&input, &window);
     long long played = -1;
     LoopHooks hooks;

@@ -73,7 +73,8 @@ namespace {
 // Input fed frame by frame from script steps.
 class FedInput : public platform::Input {
 public:
-    bool nextFrameClosed() override { return false; }
+    void pollEvents() override {}
+    bool closed() const override { return false; }
     void readKeys(char keys[256]) override { std::memcpy(keys, held, 256); }
     int readPad(int pad) override { return pad == 1 ? this->pad : 0; }
     void hold(const platform::ScriptStep& step) {

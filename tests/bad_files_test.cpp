@@ -27,7 +27,14 @@ std::string readAll(const fs::path& path) {
 
 void writeAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+// The game's own lines ("olvend: ..."): a decoder may say its own piece
+// too (libpng, mpg123), which is theirs to say.
+int lines(const std::string& text) {
+    std::istringstream in(text);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.rfind("olvend: ", 0) == 0 ? 1 : 0;
+    return count;
+}
 
 // A copy of the default pack in a fresh directory, made the current one.
 class BrokenPack : public ::testing::Test {

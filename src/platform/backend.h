@@ -13,12 +13,20 @@
 
 namespace platform {
 
+// At each loop test, before the frame it admits, ProcessMessage polls the
+// events, then holds while the window is in the background, then asks
+// whether the window has been closed.
 class Input {
 public:
     virtual ~Input() = default;
-    // Called once per loop test, before the frame it admits. True once the
-    // window has been closed (or the script is used up).
-    virtual bool nextFrameClosed() = 0;
+    // Takes in what happened since the last loop test: keys, pad, the
+    // window's own events (a close, a resize, the focus).
+    virtual void pollEvents() = 0;
+    // Returns once the window has the focus back (or has been closed): in
+    // the background no frame passes. At once where a face has no such wait.
+    virtual void holdWhileUnfocused() {}
+    // True once the window has been closed (or the script is used up).
+    virtual bool closed() const = 0;
     virtual void readKeys(char keys[256]) = 0;
     virtual int readPad(int pad) = 0;
 };

@@ -18,3 +18,21 @@ inline constexpr int KEY_INPUT_UP = 200;
 inline constexpr int KEY_INPUT_LEFT = 203;
 inline constexpr int KEY_INPUT_RIGHT = 205;
 inline constexpr int KEY_INPUT_DOWN = 208;
+
+// Keys the game never reads, which the faces treat alike (key_latch.h).
+inline constexpr int KEY_INPUT_M = 0x32;
+inline constexpr int KEY_INPUT_F1 = 0x3b;  // to F10 at 0x44
+inline constexpr int KEY_INPUT_F10 = 0x44;
+inline constexpr int KEY_INPUT_F11 = 0x57;
+inline constexpr int KEY_INPUT_F12 = 0x58;
+inline constexpr int KEY_INPUT_F13 = 0x64;  // to F15 at 0x66
+inline constexpr int KEY_INPUT_F15 = 0x66;
+inline constexpr int KEY_INPUT_LSHIFT = 0x2a;
+inline constexpr int KEY_INPUT_RSHIFT = 0x36;
+inline constexpr int KEY_INPUT_LCONTROL = 0x1d;
+inline constexpr int KEY_INPUT_RCONTROL = 0x9d;
+inline constexpr int KEY_INPUT_LALT = 0x38;
+inline constexpr int KEY_INPUT_RALT = 0xb8;
+inline constexpr int KEY_INPUT_LWIN = 0xdb;
+inline constexpr int KEY_INPUT_RWIN = 0xdc;
+

@@ -107,7 +107,9 @@ int DxLib_Init() {
 
 int ProcessMessage() {
     if (face.input == nullptr) return -1;
-    return face.input->nextFrameClosed() ? -1 : 0;
+    face.input->pollEvents();
+    face.input->holdWhileUnfocused();
+    return face.input->closed() ? -1 : 0;
 }
 
 int DxLib_End() {

@@ -19,8 +19,6 @@
 
 namespace {
 
-int lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
-
 // Calls settle() as the game's frames do until `done` holds; false if it
 // has not after a few seconds. The dummy driver mixes in real time, so a
 // fade takes its milliseconds here too.
@@ -127,23 +125,31 @@ private:
     bool hadOld_ = false;
 };
 
-TEST_F(AudioDriver, NoDeviceIsOneLineAtOpenThenSilence) {
+// Without a device, one line says so, whether the device is opened first or
+// by the first piece asked for; a missing file is still named, and nothing
+// else is said.
+TEST_F(AudioDriver, NoDeviceIsOneLineThenSilence) {
     use("no-such-driver");
-    platform::Music music;
-    ::testing::internal::CaptureStderr();
-    EXPECT_FALSE(music.open());
-    music.play(testfiles::scratchPath("x.txt").c_str(), 3);  // a missing file is still named
-    testfiles::writeText(testfiles::scratchPath("present.mp3"), "not really music");
-    music.play(testfiles::scratchPath("present.mp3").c_str(), 3);  // silent: nothing to say
-    music.pause(true);
-    music.pause(false);
-    music.stop();
-    music.close();
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lines(said), 2) << said;
-    EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
-    EXPECT_NE(said.find("x.txt"), std::string::npos) << said;
-    EXPECT_FALSE(music.audible());
+    for (const bool openedFirst : {true, false}) {
+        platform::Music music;
+        ::testing::internal::CaptureStderr();
+        if (openedFirst) {
+            EXPECT_FALSE(music.open());
+        }
+        music.play(testfiles::scratchPath("x.txt").c_str(), 3);  // a missing file is still named
+        testfiles::writeText(testfiles::scratchPath("present.mp3"), "not really music");
+        music.play(testfiles::scratchPath("present.mp3").c_str(), 3);  // silent: nothing to say
+        music.pause(true);
+        music.pause(false);
+        music.settle();
+        music.stop();
+        music.close();
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(testfiles::gameLines(said), 2) << said;
+        EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
+        EXPECT_NE(said.find("x.txt"), std::string::npos) << said;
+        EXPECT_FALSE(music.audible());
+    }
 }
 
 TEST_F(AudioDriver, MissingOrBrokenFileIsALineAndSilenceAndEndsWhatPlayed) {
@@ -163,7 +169,7 @@ TEST_F(AudioDriver, MissingOrBrokenFileIsALineAndSilenceAndEndsWhatPlayed) {
         ::testing::internal::CaptureStderr();
         music.play(c.path.c_str(), 3);
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(lines(said), 1) << said;
+        EXPECT_EQ(testfiles::gameLines(said), 1) << said;
         EXPECT_NE(said.find(c.path), std::string::npos) << said;
         EXPECT_NE(said.find(c.saying), std::string::npos) << said;
         EXPECT_EQ(Mix_PlayingMusic(), 0);
@@ -171,16 +177,28 @@ TEST_F(AudioDriver, MissingOrBrokenFileIsALineAndSilenceAndEndsWhatPlayed) {
     music.close();
 }
 
-TEST_F(AudioDriver, GamesMusicLoopsPausesAndStops) {
-    const std::string title = std::string(OLVEND_SOURCE_DIR) + "/assets/mp3/title.mp3";
-    if (std::FILE* f = std::fopen(title.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        GTEST_SKIP() << "no generated assets";
+// The game's own pieces through the dummy driver; skipped where the assets
+// have not been generated, or the driver is missing.
+class GamesMusic : public AudioDriver {
+protected:
+    void SetUp() override {
+        if (!present(title) || !present(room)) GTEST_SKIP() << "no generated assets";
+        use("dummy");
+        if (muteFirst) music.mute(true);
+        if (!music.open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
     }
-    use("dummy");
+    void TearDown() override {
+        music.close();
+        AudioDriver::TearDown();
+    }
+
+    const std::string title = gamesMusic("title.mp3");
+    const std::string room = gamesMusic("play.mp3");
+    bool muteFirst = false;
     platform::Music music;
-    if (!music.open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+};
+
+TEST_F(GamesMusic, LoopsPausesAndStops) {
     music.play(title.c_str(), 3);
     EXPECT_EQ(Mix_PlayingMusic(), 1);
     music.pause(true);
@@ -194,18 +212,11 @@ TEST_F(AudioDriver, GamesMusicLoopsPausesAndStops) {
     music.stop();
     EXPECT_TRUE(settleUntil(music, [] { return Mix_PlayingMusic() == 0; }));
     EXPECT_STREQ(music.playing(), "");
-    music.close();
 }
 
 // From the title to the room: the title fades out and only then does the
 // room start, with nothing waiting on either side.
-TEST_F(AudioDriver, ANewPieceStartsWhenTheOldHasFadedOut) {
-    const std::string title = gamesMusic("title.mp3");
-    const std::string room = gamesMusic("play.mp3");
-    if (!present(title) || !present(room)) GTEST_SKIP() << "no generated assets";
-    use("dummy");
-    platform::Music music;
-    if (!music.open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+TEST_F(GamesMusic, ANewPieceStartsWhenTheOldHasFadedOut) {
     music.play(title.c_str(), 3);
     EXPECT_EQ(music.playing(), title) << "nothing to fade: it starts at once";
     EXPECT_FALSE(music.fading());
@@ -233,7 +244,6 @@ TEST_F(AudioDriver, ANewPieceStartsWhenTheOldHasFadedOut) {
     ASSERT_TRUE(settleUntil(music, [&] { return !music.fading(); }));
     EXPECT_EQ(Mix_PlayingMusic(), 0);
     EXPECT_STREQ(music.playing(), "");
-    music.close();
 }
 
 // A loud tone as a WAV file, which SDL2_mixer plays as music as it does MP3.
@@ -336,14 +346,15 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
 
 // Muted, the pieces go on and change as asked, unheard; unmuted, they are
 // heard again. Muting before the device is open holds once it is.
-TEST_F(AudioDriver, MutedMusicGoesOnPlayingAndChanging) {
-    const std::string title = gamesMusic("title.mp3");
-    const std::string room = gamesMusic("play.mp3");
-    if (!present(title) || !present(room)) GTEST_SKIP() << "no generated assets";
-    use("dummy");
-    platform::Music music;
-    music.mute(true);
-    if (!music.open()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
+class MutedMusic : public GamesMusic {
+protected:
+    void SetUp() override {
+        muteFirst = true;
+        GamesMusic::SetUp();
+    }
+};
+
+TEST_F(MutedMusic, GoesOnPlayingAndChanging) {
     EXPECT_TRUE(music.muted());
     music.play(title.c_str(), 3);
     music.play(room.c_str(), 3);
@@ -354,98 +365,6 @@ TEST_F(AudioDriver, MutedMusicGoesOnPlayingAndChanging) {
     music.mute(false);
     EXPECT_FALSE(music.muted());
     EXPECT_EQ(Mix_PlayingMusic(), 1);
-    music.close();
-}
-
-// Opened beside the game's startup: the line about the missing device comes
-// once, when the game next looks (never from the opening thread), and the
-// music stays silent.
-TEST_F(AudioDriver, NoDeviceInTheBackgroundIsOneLineThenSilence) {
-    use("no-such-driver");
-    platform::Music music;
-    ::testing::internal::CaptureStderr();
-    music.openInBackground();
-    EXPECT_TRUE(music.opening());
-    music.play(testfiles::scratchPath("x.txt").c_str(), 3);  // a missing file is named at once
-    testfiles::writeText(testfiles::scratchPath("present.mp3"), "not really music");
-    music.play(testfiles::scratchPath("present.mp3").c_str(), 3);  // remembered, then silent
-    music.pause(true);
-    music.finishOpening();
-    EXPECT_FALSE(music.opening());
-    music.settle();
-    music.pause(false);
-    music.stop();
-    music.close();
-    const std::string said = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(lines(said), 2) << said;
-    EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
-    EXPECT_NE(said.find("x.txt"), std::string::npos) << said;
-    EXPECT_FALSE(music.audible());
-}
-
-TEST_F(AudioDriver, MusicAskedForWhileOpeningStartsOnceOpenAndKeepsItsPause) {
-    const std::string title = std::string(OLVEND_SOURCE_DIR) + "/assets/mp3/title.mp3";
-    if (std::FILE* f = std::fopen(title.c_str(), "rb")) {
-        std::fclose(f);
-    } else {
-        GTEST_SKIP() << "no generated assets";
-    }
-    use("dummy");
-    {
-        platform::Music music;
-        music.openInBackground();
-        music.play(title.c_str(), 3);
-        EXPECT_EQ(Mix_PlayingMusic(), 0);
-        music.finishOpening();
-        if (!music.audible()) GTEST_SKIP() << "SDL's dummy audio driver is not available";
-        EXPECT_EQ(Mix_PlayingMusic(), 1);
-        EXPECT_EQ(Mix_PausedMusic(), 0);
-        music.close();
-    }
-    {
-        // Asked for, then held (the window went into the background), all
-        // before the device was open: it starts held, and resumes.
-        platform::Music music;
-        music.openInBackground();
-        music.play(title.c_str(), 3);
-        music.pause(true);
-        music.finishOpening();
-        EXPECT_EQ(Mix_PlayingMusic(), 1);
-        EXPECT_EQ(Mix_PausedMusic(), 1);
-        music.pause(false);
-        EXPECT_EQ(Mix_PausedMusic(), 0);
-        music.close();
-    }
-    {
-        // Asked for and then stopped before the device was open: nothing plays.
-        platform::Music music;
-        music.openInBackground();
-        music.play(title.c_str(), 3);
-        music.stop();
-        music.finishOpening();
-        EXPECT_EQ(Mix_PlayingMusic(), 0);
-        music.close();
-    }
-}
-
-// settle() never waits: until the opening thread has finished it does
-// nothing; a close joins the thread wherever it stands.
-TEST_F(AudioDriver, ClosingWhileStillOpeningJoinsCleanly) {
-    use("dummy");
-    for (int i = 0; i < 4; ++i) {
-        platform::Music music;
-        music.openInBackground();
-        music.settle();
-        if (i % 2 == 0) music.play(testfiles::scratchPath("gone.mp3").c_str(), 3);
-        music.close();
-        EXPECT_FALSE(music.opening());
-        EXPECT_FALSE(music.audible());
-        EXPECT_EQ(Mix_PlayingMusic(), 0);
-    }
-    // And a plain open afterwards still works.
-    platform::Music music;
-    music.open();
-    music.close();
 }
 
 }  // namespace

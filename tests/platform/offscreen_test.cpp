@@ -236,7 +236,7 @@ TEST_P(BadImage, GivesMinusOneAndOneLineNamingTheFile) {
     const int handle = LoadGraph(path.c_str());
     const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(handle, -1);
-    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(testfiles::gameLines(said), 1) << said;
     EXPECT_NE(said.find(path), std::string::npos) << said;
     EXPECT_NE(said.find(GetParam().saying), std::string::npos) << said;
     DrawGraph(0, 0, handle, 0);
@@ -451,7 +451,7 @@ TEST(OffscreenNoFont, OneLineThenTextDrawsNothingAndImagesStillDo) {
         DrawString(10, 10, "プレイ", GetColor(255, 255, 255));
         DrawFormatString(10, 50, GetColor(255, 255, 255), "%s", "操作方法");
         const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.what << ": " << said;
+        EXPECT_EQ(testfiles::gameLines(said), 1) << c.what << ": " << said;
         EXPECT_NE(said.find(c.file), std::string::npos) << said;
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 200; ++x) ASSERT_EQ(out.pixel(x, y), 0u) << c.what << " drew text at " << x << "," << y;

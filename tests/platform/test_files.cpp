@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace testfiles {
@@ -54,6 +55,13 @@ int run(const std::string& command, std::string& out, bool withStderr) {
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int gameLines(const std::string& said) {
+    std::istringstream in(said);
+    int count = 0;
+    for (std::string line; std::getline(in, line);) count += line.rfind("olvend: ", 0) == 0 ? 1 : 0;
+    return count;
 }
 
 }  // namespace testfiles

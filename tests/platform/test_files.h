@@ -15,6 +15,9 @@ std::string scratchPath(const std::string& name);
 
 void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes);
 void writeText(const std::string& path, const std::string& text);
+// The game's own lines ("olvend: ...") in what was said on stderr: a
+// decoder may say its own piece too (libpng, mpg123), which is theirs.
+int gameLines(const std::string& said);
 
 // An image of w x h pixels where pixel (x, y) is fill(x, y) as 0xAARRGGBB.
 // PNG with an alpha channel, PNG without one (alpha ignored), or JPEG.

@@ -36,7 +36,8 @@ protected:
     }
     // One frame's worth: the events handled, then the game's key snapshot.
     void frame() {
-        ASSERT_FALSE(window.nextFrameClosed());
+        window.pollEvents();
+        ASSERT_FALSE(window.closed());
         window.readKeys(keys);
     }
 
@@ -71,20 +72,21 @@ TEST_F(WindowKeys, MTogglesTheMusicsMuteAndNeverReachesTheGame) {
     EXPECT_FALSE(window.musicMuted());
 }
 
-// The key marked M, wherever the layout puts it: on a French keyboard it is
-// where a US one has the semicolon, and that key is then not the game's.
-TEST_F(WindowKeys, TheLetterMutesWhereverTheLayoutPutsIt) {
-    const int semicolon = platform::keyCodeOf(SDL_SCANCODE_SEMICOLON);
-    key(SDL_KEYDOWN, SDL_SCANCODE_SEMICOLON, SDLK_m);
-    frame();
-    EXPECT_TRUE(window.musicMuted());
-    ASSERT_NE(semicolon, 0);
-    EXPECT_EQ(keys[semicolon], 0);
-    // And the key at M's place typing something else there mutes nothing.
+// The key in M's place on a US keyboard, whatever its label (on a French
+// one it types a comma), as the web face reads it too; the key labelled M
+// elsewhere is then a key like any other.
+TEST_F(WindowKeys, MutesByTheKeysPlaceNotItsLabel) {
     key(SDL_KEYDOWN, SDL_SCANCODE_M, SDLK_COMMA);
     frame();
     EXPECT_TRUE(window.musicMuted());
-    EXPECT_EQ(keys[platform::keyCodeOf(SDL_SCANCODE_M)], 1);
+    EXPECT_EQ(keys[platform::keyCodeOf(SDL_SCANCODE_M)], 0);
+    key(SDL_KEYUP, SDL_SCANCODE_M, SDLK_COMMA);
+    const int semicolon = platform::keyCodeOf(SDL_SCANCODE_SEMICOLON);
+    ASSERT_NE(semicolon, 0);
+    key(SDL_KEYDOWN, SDL_SCANCODE_SEMICOLON, SDLK_m);
+    frame();
+    EXPECT_TRUE(window.musicMuted());
+    EXPECT_EQ(keys[semicolon], 1);
 }
 
 }  // namespace

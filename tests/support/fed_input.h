@@ -9,7 +9,8 @@
 
 class FedInput : public platform::Input {
 public:
-    bool nextFrameClosed() override { return closed; }
+    void pollEvents() override {}
+    bool closed() const override { return false; }
     void readKeys(char keys[256]) override { std::memcpy(keys, this->keys, 256); }
     int readPad(int pad) override { return pad == 1 ? this->pad : 0; }
 
@@ -20,7 +21,6 @@ public:
 
     char keys[256] = {};
     int pad = 0;
-    bool closed = false;
 };
 
 #include "platform/headless/null_output.h"

@@ -47,6 +47,7 @@
 #include "platform/headless/offscreen.h"
 #include "platform/language/language_choice.h"
 #include "platform/sdl/pacer.h"
+#include "platform/sdl/script_in_window.h"
 #include "platform/sdl/sdl_window.h"
 #include "platform/recorded/recorder.h"
 #include "platform/recorded/script.h"
@@ -158,23 +159,6 @@ void printFrame(long long frame, const platform::Recorder& recorder) {
     std::fputs(platform::traceFrameLine(frame, recorder).c_str(), stdout);
 }
 
-// The script drives the game; the window only shows the frames. Its events
-// are still pumped so that it stays alive and a close request is honoured.
-class ScriptInWindow : public platform::Input {
-public:
-    ScriptInWindow(platform::ScriptInput& script, platform::SdlWindow& window) : script_(script), window_(window) {}
-    bool nextFrameClosed() override {
-        const bool windowClosed = window_.nextFrameClosed();
-        return script_.nextFrameClosed() || windowClosed;
-    }
-    void readKeys(char keys[256]) override { script_.readKeys(keys); }
-    int readPad(int pad) override { return script_.readPad(pad); }
-
-private:
-    platform::ScriptInput& script_;
-    platform::SdlWindow& window_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,7 +194,7 @@ int main(int argc, char** argv) {
     platform::OffscreenOutput offscreen;
     offscreen.useOutputSize(options.width, options.height);
     platform::SdlWindow window;
-    ScriptInWindow windowInput(input, window);
+    platform::ScriptInWindow windowInput(input, window);
     platform::Output* output = &nullOutput;
     platform::Input* frames = &input;
     if (options.pacing) {

@@ -28,15 +28,13 @@ bool OffscreenOutput::init() {
         surface_ = nullptr;
         return false;
     }
-    canvas_.start(renderer_, width_, height_, fontFile_);
-    // Every pixel here is the CPU's work: what an opaque backdrop covers is
-    // better not drawn.
-    canvas_.deferDrawing(true);
+    deferred_.start(renderer_, width_, height_, fontFile_);
     return true;
 }
 
 void OffscreenOutput::shutdown() {
-    canvas_.stop();
+    deferred_.discard();
+    deferred_.stop();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_ != nullptr) SDL_FreeSurface(surface_);
@@ -45,13 +43,13 @@ void OffscreenOutput::shutdown() {
 
 void OffscreenOutput::present() {
     if (renderer_ == nullptr) return;
-    canvas_.flush();
+    deferred_.flush();
     SDL_RenderPresent(renderer_);
 }
 
 unsigned OffscreenOutput::pixel(int x, int y) {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    canvas_.flush();
+    deferred_.flush();
     if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
     const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
     return row[x] & 0x00ffffffu;
@@ -59,7 +57,7 @@ unsigned OffscreenOutput::pixel(int x, int y) {
 
 bool OffscreenOutput::save(const char* path) {
     if (surface_ == nullptr) return false;
-    canvas_.flush();
+    deferred_.flush();
     if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(surface_, path) != 0) {
         std::fprintf(stderr, "olvend: cannot save \"%s\": %s\n", path, IMG_GetError());

@@ -117,9 +117,8 @@ bool parseScript(std::string_view text, Script& script, std::string& error) {
     return true;
 }
 
-bool ScriptInput::nextFrameClosed() {
-    if (closed_) return true;
-    // Move on to the step that holds the frame about to run.
+void ScriptInput::pollEvents() {
+    if (closed_) return;
     if (started_) ++usedInStep_;
     started_ = true;
     while (step_ < script_.steps.size() && script_.steps[step_].count != 0 &&
@@ -128,7 +127,6 @@ bool ScriptInput::nextFrameClosed() {
         usedInStep_ = 0;
     }
     closed_ = step_ >= script_.steps.size() || script_.steps[step_].count == 0;
-    return closed_;
 }
 
 void ScriptInput::readKeys(char keys[256]) {

@@ -44,7 +44,9 @@ bool controlByName(const std::string& name, int& keyCode, int& padBit);
 class ScriptInput : public Input {
 public:
     explicit ScriptInput(Script script) : script_(std::move(script)) {}
-    bool nextFrameClosed() override;
+    // Moves on to the step that holds the frame about to run.
+    void pollEvents() override;
+    bool closed() const override { return closed_; }
     void readKeys(char keys[256]) override;
     int readPad(int pad) override;
 

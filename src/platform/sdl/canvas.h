@@ -1,6 +1,8 @@
-// The drawing shared by the window and the offscreen surface: images as
-// textures, text rasterised with SDL_ttf and cached, all on one SDL renderer
-// that the face made. The faces differ only in where the renderer draws.
+// The drawing shared by the window and the offscreen surface: pictures as
+// textures (their pixels from picture_pixels.h), texts rasterised
+// (text_raster.h) and cached, all on one SDL renderer that the face made,
+// fitted to its output (picture_fit.h). The faces differ only in where the
+// renderer draws.
 //
 // The game draws in the coordinates of its own picture (800x600). Where the
 // output has another size (a resized window, full screen, a HiDPI display),
@@ -12,9 +14,7 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
-#include <array>
 #include <map>
 #include <string>
 #include <string_view>
@@ -22,21 +22,11 @@
 
 #include "platform/backend.h"
 #include "platform/shared_constants.h"
+#include "platform/sdl/picture_fit.h"
+#include "platform/sdl/picture_pixels.h"
+#include "platform/sdl/text_raster.h"
 
 namespace platform {
-
-// An image decoded and made ready for a texture, which needs no renderer:
-// it can be done on any thread.
-struct PreparedImage {
-    SDL_Surface* pixels = nullptr;    // ARGB8888; black is see-through where the file has no alpha
-    SDL_Surface* mirrored = nullptr;  // its mirrored twin, for sprite-sized images
-    bool opaque = false;
-    bool binaryAlpha = false;
-};
-
-// nullptr pixels after one line on stderr (none when `quiet`).
-PreparedImage prepareImage(const char* path, int maxSide, bool quiet = false);
-void freePrepared(PreparedImage& prepared);
 
 class Canvas {
 public:
@@ -46,7 +36,7 @@ public:
     Canvas() = default;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    ~Canvas() { stop(); }
+    virtual ~Canvas() { stop(); }
 
     // Starts drawing a picture of `width` x `height` on `renderer` (kept, not
     // owned), fitted to the renderer's output, and looks up the font, or
@@ -57,15 +47,10 @@ public:
     void stop();
 
     void clear();
-    // With `deferred`, drawings are kept in a short list until flush() (the
-    // face calls it before presenting or reading pixels), so that whatever a
-    // later opaque image covers completely is never drawn at all. Off by
-    // default: each drawing goes straight to the renderer.
-    void deferDrawing(bool deferred) { deferred_ = deferred; }
-    void flush();
+    // Draws whatever a face kept back of the drawings so far (see draw); the
+    // canvas calls it before it changes a texture.
+    virtual void flush() {}
     int loadImage(const char* path);
-    // The same from an image prepared beforehand, which it frees.
-    int loadImage(const char* path, PreparedImage& prepared);
     void drawImage(int x, int y, int image, bool transparent, bool mirrored);
 
     void setFontSize(int size);
@@ -84,18 +69,32 @@ public:
     // pixels are not kept) and rasterises every cached text again at the
     // picture's scale; nothing when they are at that scale already.
     void remakeAtScale();
-    bool atScale() const { return madeScale_ == scale_; }
+    bool atScale() const { return madeScale_ == fit_.scale; }
     // Output pixels per pixel of the game's picture.
-    double scale() const { return scale_; }
+    double scale() const { return fit_.scale; }
     // Where the picture is in the output, in output pixels.
-    SDL_Rect picture() const { return picture_; }
+    SDL_Rect picture() const { return fit_.picture; }
 
     // The largest width or height of an image this canvas accepts.
     int maxImageSide() const { return maxImageSide_; }
-    bool hasFont() const { return font_ != nullptr; }
+    bool hasFont() const { return raster_.hasFont(); }
     // The height of a character cell, at the scale the texts are made at.
-    int fontHeight() const;
+    int fontHeight() const { return raster_.cellHeight(); }
     std::size_t cachedTexts() const { return texts_.size(); }
+
+protected:
+    // One drawing; a clear when texture is nullptr.
+    struct Drawing {
+        SDL_Texture* texture;
+        SDL_Rect where;
+        SDL_BlendMode mode;
+        bool flipped;
+    };
+    // Each drawing goes here; this one runs it on the renderer at once. A
+    // face that keeps drawings back (headless/deferred_canvas.h) runs them
+    // at its flush().
+    virtual void draw(const Drawing& drawing) { run(drawing); }
+    void run(const Drawing& drawing);
 
 private:
     struct Image {
@@ -134,16 +133,6 @@ private:
         int height = 0;
     };
 
-    // One drawing kept for flush(); a clear when texture is nullptr.
-    struct Drawing {
-        SDL_Texture* texture;
-        SDL_Rect where;
-        SDL_BlendMode mode;
-        bool flipped;
-    };
-    void draw(const Drawing& drawing);
-    void run(const Drawing& drawing);
-
     const TextTexture* text(const char* text, unsigned color);
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
     SDL_Texture* textureAtScale(SDL_Surface* pixels, int& width, int& height);
@@ -152,11 +141,8 @@ private:
     void setScaleModes();
     static void freeImage(Image& image);
     TextTexture rasterise(const char* text, unsigned color);
-    void openFont();
     void sizeFont();
     void dropTexts();
-    int scaled(int length) const;
-    SDL_Rect scaledRect(int x, int y, int width, int height) const;
 
     SDL_Renderer* renderer_ = nullptr;
     int maxImageSide_ = 0;
@@ -165,20 +151,11 @@ private:
     bool software_ = false;        // the renderer is SDL's software one
     int width_ = 0;                // the game's picture, in its own pixels
     int height_ = 0;
-    double scale_ = 1.0;           // output pixels per picture pixel
-    SDL_Rect picture_{};           // the scaled picture in the output (the viewport)
+    PictureFit fit_;               // its place in the output (the viewport)
     double madeScale_ = 1.0;       // the scale the images and cached texts were made at
-    bool deferred_ = false;
-    // More than a frame of this game draws; a fuller list is flushed early.
-    std::array<Drawing, 32> drawings_{};
-    std::size_t drawingCount_ = 0;
 
-    std::string fontFile_;
-    bool fontReported_ = false;
-    bool ttfStarted_ = false;
-    TTF_Font* font_ = nullptr;
-    int fontSize_ = 16;
-    bool antialiased_ = false;
+    TextRaster raster_;
+    int fontSize_ = 16;            // a character cell's height in the picture
     std::map<TextKey, TextTexture, TextOrder> texts_;
 };
 
@@ -186,6 +163,8 @@ private:
 // differ only in where the canvas's renderer draws and how a frame is shown.
 class CanvasOutput : public Output {
 public:
+    // `canvas` is the face's own, kept, not owned.
+    explicit CanvasOutput(Canvas& canvas) : canvas_(canvas) {}
     void clear() override { canvas_.clear(); }
     int loadImage(const char* path) override { return canvas_.loadImage(path); }
     void drawImage(int x, int y, int image, bool transparent, bool mirrored) override {
@@ -199,7 +178,7 @@ public:
     const Canvas& canvas() const { return canvas_; }
 
 protected:
-    Canvas canvas_;
+    Canvas& canvas_;
 };
 
 }  // namespace platform

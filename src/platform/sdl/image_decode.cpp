@@ -3,11 +3,9 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "platform/problems.h"
-#include "platform/sdl/decoder_messages.h"
 #include "platform/sdl/image_header.h"
 
 namespace platform {
@@ -25,14 +23,9 @@ SDL_Surface* decodeImage(const char* path, int maxSide, bool quiet) {
                           kWithoutPicture);
         return nullptr;
     }
-    DecoderMessages decoder;
     SDL_Surface* loaded = IMG_Load(path);
-    const std::string decoderSaid = decoder.finish();
     if (loaded == nullptr && !quiet) {
-        reportFileProblem(path,
-                          std::string("cannot load image \"") + path + "\": " + IMG_GetError() +
-                              DecoderMessages::aside(decoderSaid),
-                          kWithoutPicture);
+        reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + IMG_GetError(), kWithoutPicture);
     }
     return loaded;
 }

@@ -1,7 +1,6 @@
 #include "platform/sdl/music.h"
 
 #include <SDL.h>
-#include <SDL_loadso.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -9,113 +8,32 @@
 #include <string>
 
 #include "platform/problems.h"
-#include "platform/sdl/decoder_messages.h"
 
 namespace platform {
 namespace {
-
-void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-// On a machine without a sound card ALSA's library prints a screenful of
-// configuration errors while SDL looks for a device. The one line below says
-// what matters, so ALSA's own messages are turned off, when there is an ALSA
-// to turn off: the library is looked up (SDL does the same to use it), not
-// linked, and is simply not found where there is none (Windows).
-void quietAlsa() {
-    void* alsa = SDL_LoadObject("libasound.so.2");
-    if (alsa == nullptr) return;
-    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
-    using SetHandler = int (*)(Handler);
-    auto* set = reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
-    if (set != nullptr) set(ignoreAlsaMessage);
-    // Kept loaded: SDL opens the same library and the handler lives in it.
-}
 
 // SDL2_mixer's last step on every buffer it mixes, on the audio thread.
 void applyFade(void* fade, Uint8* stream, int bytes) { static_cast<MusicFade*>(fade)->apply(stream, bytes); }
 
 }  // namespace
 
-// Says nothing itself: on the opening thread a line written to stderr could
-// land while an image decoder has stderr caught, and be lost. What it has to
-// say waits in said_ for the thread that plays.
-void Music::openDevice() {
-    said_[0] = '\0';
-    quietAlsa();
+bool Music::open() {
+    if (ready_) return true;
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::snprintf(said_, sizeof said_, "olvend: no audio device (%s); the game runs without music\n",
-                      SDL_GetError());
-        return;
+        reportProblem(std::string("no audio device (") + SDL_GetError() + "); the game runs without music");
+        return false;
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
-        std::snprintf(said_, sizeof said_, "olvend: cannot open the audio device (%s); the game runs without music\n",
-                      Mix_GetError());
+        reportProblem(std::string("cannot open the audio device (") + Mix_GetError() + "); the game runs without music");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioStarted_ = false;
-        return;
+        return false;
     }
     if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        std::snprintf(said_, sizeof said_, "olvend: no MP3 decoder (%s); the game runs without music\n",
-                      Mix_GetError());
+        reportProblem(std::string("no MP3 decoder (") + Mix_GetError() + "); the game runs without music");
     }
-    deviceOpen_ = true;
-}
-
-bool Music::open() {
-    if (ready_) return true;
-    const bool wasOpening = opening();
-    if (!wasOpening) {
-        openDevice();
-        // Opened now, not in the background: nothing has been held since.
-        paused_ = false;
-    }
-    finishOpening();
-    return ready_;
-}
-
-void Music::openInBackground() {
-    if (ready_ || opening()) return;
-    openerDone_.store(false, std::memory_order_relaxed);
-    deviceOpen_ = false;
-    opener_ = SDL_CreateThread(
-        [](void* data) {
-            auto* music = static_cast<Music*>(data);
-            music->openDevice();
-            music->openerDone_.store(true, std::memory_order_release);
-            return 0;
-        },
-        "olvend-audio", this);
-    // No thread to be had: opened here and now instead.
-    if (opener_ == nullptr) open();
-}
-
-void Music::settle() {
-    if (opener_ != nullptr && openerDone_.load(std::memory_order_acquire)) finishOpening();
-    // A device that stopped taking sound (unplugged, say) never finishes a
-    // fade: after this many frames what played is stopped anyway.
-    constexpr int kLongestFadeFrames = 30;
-    if (fading_ && ++fadeFrames_ > kLongestFadeFrames) {
-        finishFade(true);
-    } else {
-        finishFade(false);
-    }
-}
-
-void Music::finishOpening() {
-    if (opener_ != nullptr) {
-        SDL_WaitThread(opener_, nullptr);
-        opener_ = nullptr;
-    }
-    if (said_[0] != '\0') {
-        std::fputs(said_, stderr);
-        said_[0] = '\0';
-    }
-    if (deviceOpen_ && !ready_) adopt();
-    pending_ = false;
-}
-
-void Music::adopt() {
     ready_ = true;
     // The fade works on the mixed samples as the device takes them; in any
     // other format than the one asked for, music simply starts and stops.
@@ -127,13 +45,18 @@ void Music::adopt() {
         Mix_SetPostMix(applyFade, &fade_);
     }
     fade_.fadeOut(muted_);
-    if (pending_) start(pendingPath_, pendingType_);
+    return true;
+}
+
+void Music::settle() {
+    // A device that stopped taking sound (unplugged, say) never finishes a
+    // fade: after this many frames what played is stopped anyway.
+    constexpr int kLongestFadeFrames = 30;
+    finishFade(fading_ && ++fadeFrames_ > kLongestFadeFrames);
 }
 
 void Music::close() {
     // Nothing starts on the way out, and nothing waits for a fade.
-    pending_ = false;
-    finishOpening();
     dropNext();
     release();
     fading_ = false;
@@ -144,11 +67,11 @@ void Music::close() {
         Mix_Quit();
         ready_ = false;
     }
-    deviceOpen_ = false;
     if (audioStarted_) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioStarted_ = false;
     }
+    tried_ = false;
 }
 
 void Music::release() {
@@ -160,9 +83,8 @@ void Music::release() {
 }
 
 void Music::play(const char* path, int playType) {
-    // Whatever played (or was to play) ends first, whether or not the new
-    // file then opens.
-    pending_ = false;
+    if (!tried_) open();
+    // Whatever played ends first, whether or not the new file then opens.
     // Checked even when silent, so a missing file is reported on every
     // machine, with or without a sound card.
     std::FILE* file = std::fopen(path, "rb");
@@ -173,30 +95,14 @@ void Music::play(const char* path, int playType) {
         return;
     }
     std::fclose(file);
-    if (opening()) {
-        const std::size_t length = std::strlen(path);
-        if (length < sizeof pendingPath_) {
-            std::memcpy(pendingPath_, path, length + 1);
-            pendingType_ = playType;
-            pending_ = true;
-        } else {
-            std::fprintf(stderr, "olvend: cannot play music \"%s\": the path is too long\n", path);
-        }
-        return;
-    }
     if (!ready_) return;
     start(path, playType);
 }
 
 void Music::start(const char* path, int playType) {
-    DecoderMessages decoder;
     Mix_Music* loaded = Mix_LoadMUS(path);
-    const std::string decoderSaid = decoder.finish();
     if (loaded == nullptr) {
-        reportFileProblem(path,
-                          std::string("cannot play music \"") + path + "\": " + Mix_GetError() +
-                              DecoderMessages::aside(decoderSaid),
-                          kWithoutMusic);
+        reportFileProblem(path, std::string("cannot play music \"") + path + "\": " + Mix_GetError(), kWithoutMusic);
         endCurrent();
         return;
     }
@@ -218,7 +124,7 @@ void Music::begin(Mix_Music* music, int loops, const char* path) {
     current_ = music;
     std::snprintf(playing_, sizeof playing_, "%s", path);
     if (Mix_PlayMusic(current_, loops) != 0) {
-        std::fprintf(stderr, "olvend: cannot play music \"%s\": %s\n", path, Mix_GetError());
+        reportFileProblem(path, std::string("cannot play music \"") + path + "\": " + Mix_GetError(), kWithoutMusic);
         release();
         return;
     }
@@ -264,10 +170,7 @@ void Music::dropNext() {
     next_ = nullptr;
 }
 
-void Music::stop() {
-    pending_ = false;
-    endCurrent();
-}
+void Music::stop() { endCurrent(); }
 
 void Music::mute(bool muted) {
     muted_ = muted;

@@ -1,12 +1,9 @@
 // Background music through SDL2_mixer: one piece at a time, looped or once.
 // Without an audio device everything here is silent and the game goes on.
-// The device is opened on a thread of its own (openInBackground).
 #pragma once
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-
-#include <atomic>
 
 #include "platform/sdl/music_fade.h"
 
@@ -20,21 +17,12 @@ public:
     ~Music() { close(); }
 
     // Opens the audio device; on failure says so once on stderr and stays
-    // silent. True when music can be heard.
+    // silent. True when music can be heard. The first play() opens it when
+    // nothing has tried to yet.
     bool open();
-    // The same on a thread of its own, so that the game's first frame does
-    // not wait for the device (looking for a missing one takes a while).
-    // Music asked for meanwhile is remembered, and starts at the first
-    // settle() after the device is open.
-    void openInBackground();
-    // On the thread that plays: once the opening thread has finished, joins
-    // it and starts what was asked for meanwhile. Never waits for it.
+    // Once a frame: ends a finished fade, and starts what waited for it.
+    // Never waits.
     void settle();
-    // Whether the opening thread has yet to be joined.
-    bool opening() const { return opener_ != nullptr; }
-    // Waits for the opening thread, then as settle().
-    void finishOpening();
-    // Waits for an opening thread still running, then closes the device.
     void close();
 
     // Ends what plays, then plays `path`: playType 3 loops it, any other
@@ -58,8 +46,6 @@ public:
     bool fading() const { return fading_; }
 
 private:
-    void openDevice();  // on the opening thread
-    void adopt();
     void start(const char* path, int playType);
     void begin(Mix_Music* music, int loops, const char* path);
     void beginFade();
@@ -80,22 +66,8 @@ private:
     bool fading_ = false;
     int fadeFrames_ = 0;  // settle() calls since the fade began
     MusicFade fade_;
-
-    // Written by the opening thread before it sets openerDone_, read here
-    // only after that (or after the join).
-    bool deviceOpen_ = false;
     bool audioStarted_ = false;
-    char said_[512] = {};  // its line for stderr, if any
-    // An SDL thread rather than a std::thread: SDL frees what it keeps per
-    // thread (its error message) when its own threads end.
-    SDL_Thread* opener_ = nullptr;
-    std::atomic<bool> openerDone_{false};
-
-    // What to play once the device is open: a fixed buffer, so that asking
-    // for music allocates nothing.
-    bool pending_ = false;
-    int pendingType_ = 0;
-    char pendingPath_[1024] = {};
+    bool tried_ = false;  // open() has run since the last close()
 };
 
 }  // namespace platform

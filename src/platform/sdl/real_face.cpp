@@ -29,10 +29,12 @@ class TracedInput : public Input {
 public:
     TracedInput(SdlWindow& window, Recorder& recorder) : window_(window), recorder_(recorder) {}
 
-    bool nextFrameClosed() override {
+    void pollEvents() override {
         flushFrame();
-        return window_.nextFrameClosed();
+        window_.pollEvents();
     }
+    void holdWhileUnfocused() override { window_.holdWhileUnfocused(); }
+    bool closed() const override { return window_.closed(); }
     void readKeys(char keys[256]) override { window_.readKeys(keys); }
     int readPad(int pad) override { return window_.readPad(pad); }
 

@@ -7,15 +7,11 @@
 #include <cstring>
 
 #include "platform/sdl/display_scale.h"
-#include "platform/sdl/font_lookup.h"
 #include "platform/sdl/problems_box.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/window_icon.h"
 
 namespace {
-// Where the game's pictures are, relative to the current directory.
-constexpr const char* kImageFolder = "img";
-
 // Why the game could not start, on stderr and in a message box: a game
 // started from a menu or a double-click (on Windows, a program without a
 // console) has nowhere else to say it. Without a display there is no box,
@@ -60,15 +56,7 @@ bool SdlWindow::init() {
         failedStart("cannot open the game window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return false;
     }
-    // The pictures are decoded beside the window's start (image_prefetch.h).
-    // Until that is waited for below, this thread writes nothing to stderr
-    // without waiting for it first: the decoders' own messages are caught
-    // from stderr meanwhile, and a line of ours could be caught with them.
-    prefetch_.start(kImageFolder);
-    // And the font looked up likewise.
-    fontLookup_ = std::async(std::launch::async, findGameFont);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        prefetch_.stop();
         failedStart("cannot open the game window: no display (%s)", SDL_GetError());
         return false;
     }
@@ -77,7 +65,6 @@ bool SdlWindow::init() {
     // not started, unless those were asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
     if (!driverAsked && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-        prefetch_.stop();
         failedStart("cannot open the game window: no display (only SDL's \"%s\" video driver is available)", driver);
         shutdown();
         return false;
@@ -92,7 +79,6 @@ bool SdlWindow::init() {
                                static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)),
                                SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
-        prefetch_.stop();
         failedStart("cannot open the game window: %s", SDL_GetError());
         shutdown();
         return false;
@@ -101,7 +87,6 @@ bool SdlWindow::init() {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) {
-        prefetch_.stop();
         failedStart("cannot draw in the game window: no renderer (%s)", SDL_GetError());
         shutdown();
         return false;
@@ -114,15 +99,11 @@ bool SdlWindow::init() {
     // pacer.h), not on blank ones before the title.
     pacer_ = std::make_unique<FramePacer>(clock_, vsync);
     started_ = true;
-    prefetchHeld_ = true;
     closed_ = false;
     focused_ = true;
-    std::memset(pressed_, 0, sizeof pressed_);
-    std::memset(heldBack_, 0, sizeof heldBack_);
+    keys_.releaseAll();
 
-    prefetch_.wait();
-    // Where no font was found, the canvas looks again and says why.
-    canvas_.start(renderer_, width_, height_, fontLookup_.valid() ? fontLookup_.get().file : std::string());
+    canvas_.start(renderer_, width_, height_);
     SDL_GetRendererOutputSize(renderer_, &outputWidth_, &outputHeight_);
     refit_ = false;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
@@ -131,17 +112,12 @@ bool SdlWindow::init() {
     } else {
         std::fprintf(stderr, "olvend: no game pad support (%s); the keyboard alone plays\n", SDL_GetError());
     }
-    // Looking for an audio device can take longer than everything above
-    // (ALSA on a machine without one): it goes on beside the game's startup,
-    // and the title's music starts at the first frame after it is done. Last,
-    // so that no other subsystem is started on this thread meanwhile.
-    music_.openInBackground();
+    // The audio device is opened by the first piece of music the game asks
+    // for, after its pictures are loaded.
     return true;
 }
 
 void SdlWindow::shutdown() {
-    prefetch_.stop();
-    if (fontLookup_.valid()) fontLookup_.wait();
     music_.close();
     pad_.close();
     canvas_.stop();
@@ -156,6 +132,11 @@ void SdlWindow::shutdown() {
     started_ = false;
 }
 
+void SdlWindow::clear() {
+    fitToOutput();
+    canvas_.clear();
+}
+
 void SdlWindow::present() {
     if (renderer_ == nullptr) return;
     // What went wrong at start is told before the title shows (on Windows).
@@ -168,11 +149,6 @@ void SdlWindow::present() {
     SDL_RenderPresent(renderer_);
     if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
     music_.settle();
-    // The game has loaded its pictures by its first frame.
-    if (prefetchHeld_) {
-        prefetch_.stop();
-        prefetchHeld_ = false;
-    }
 }
 
 void SdlWindow::handle(const SDL_Event& event) {
@@ -187,54 +163,54 @@ void SdlWindow::handle(const SDL_Event& event) {
             // SDL puts the renderer's viewport back to the whole output then.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit_ = true;
             break;
-        case SDL_KEYDOWN: {
-            const int code = keyCodeOf(event.key.keysym.scancode);
-            if (isWindowKey(event.key.keysym)) {
-                // The window's own keys are not the game's: held back from
-                // its snapshots until released.
-                if (code != 0) heldBack_[code] = 1;
-                if (event.key.repeat == 0) windowKey(event.key.keysym);
-            } else if (event.key.repeat == 0 && code != 0) {
-                heldBack_[code] = 0;
-                pressed_[code] = 1;
-            }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            key(event.key);
             break;
-        }
-        case SDL_KEYUP: {
-            const int code = keyCodeOf(event.key.keysym.scancode);
-            if (code != 0) heldBack_[code] = 0;
-            break;
-        }
         default:
             pad_.handle(event);
             break;
     }
 }
 
-bool SdlWindow::nextFrameClosed() {
-    if (!started_) return true;
-    music_.settle();
-    SDL_Event event;
-    while (!closed_ && SDL_PollEvent(&event)) handle(event);
-    if (!closed_ && !focused_) {
-        // In the background no frame passes and the music holds; a close
-        // request still ends the loop.
-        music_.pause(true);
-        if (focusObserver_) focusObserver_(true);
-        while (!closed_ && !focused_) {
-            // The timeout only bounds how long a signal's quit event can wait
-            // to be noticed; nothing runs on it.
-            if (SDL_WaitEventTimeout(&event, 250) != 0) handle(event);
-        }
-        while (!closed_ && SDL_PollEvent(&event)) handle(event);
-        if (focusObserver_) focusObserver_(false);
-        music_.pause(false);
-        pacer_->resync();
-        // Whatever was tapped on the way back in is not a press in the game.
-        std::memset(pressed_, 0, sizeof pressed_);
+// Keys by their place on the keyboard (SDL's scancodes), whatever their
+// labels: the latch sees them in the game's numbering.
+void SdlWindow::key(const SDL_KeyboardEvent& key) {
+    const int code = keyCodeOf(key.keysym.scancode);
+    if (key.type == SDL_KEYUP) {
+        keys_.release(code);
+        return;
     }
-    if (!closed_) fitToOutput();
-    return closed_;
+    switch (keys_.press(code, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
+        case KeyPress::FullScreen: toggleFullscreen(); break;
+        case KeyPress::Mute: music_.mute(!music_.muted()); break;
+        default: break;
+    }
+}
+
+void SdlWindow::pollEvents() {
+    SDL_Event event;
+    while (started_ && !closed_ && SDL_PollEvent(&event)) handle(event);
+}
+
+// In the background no frame passes and the music holds; a close request
+// still ends the loop.
+void SdlWindow::holdWhileUnfocused() {
+    if (!started_ || closed_ || focused_) return;
+    music_.pause(true);
+    if (focusObserver_) focusObserver_(true);
+    SDL_Event event;
+    while (!closed_ && !focused_) {
+        // The timeout only bounds how long a signal's quit event can wait
+        // to be noticed; nothing runs on it.
+        if (SDL_WaitEventTimeout(&event, 250) != 0) handle(event);
+    }
+    pollEvents();
+    if (focusObserver_) focusObserver_(false);
+    music_.pause(false);
+    pacer_->resync();
+    // Whatever was tapped on the way back in is not a press in the game.
+    keys_.forgetTaps();
 }
 
 // The output's size is asked of the renderer every frame, never assumed from
@@ -258,37 +234,7 @@ void SdlWindow::fitToOutput() {
     }
 }
 
-void SdlWindow::readKeys(char keys[256]) {
-    int count = 0;
-    const Uint8* state = started_ ? SDL_GetKeyboardState(&count) : nullptr;
-    keySnapshot(state, count, keys);
-    for (int code = 0; code < 256; ++code) {
-        if (heldBack_[code] != 0) keys[code] = 0;
-        if (pressed_[code] != 0) keys[code] = 1;
-    }
-    std::memset(pressed_, 0, sizeof pressed_);
-}
-
-// F11, and Return with Alt held, switch between the window and full screen.
-// Alt+Return is the Windows players' habit; it is not also a Return press in
-// the game, or it would pick the title menu's entry or answer a prompt on the
-// way. Return without Alt, and Alt alone, stay the game's as before.
-// M mutes and unmutes the music: the key marked M on the player's keyboard,
-// whatever its layout, with or without modifiers. The game never sees it.
-bool SdlWindow::isWindowKey(const SDL_Keysym& key) {
-    if (key.scancode == SDL_SCANCODE_F11 || isMuteKey(key)) return true;
-    return key.scancode == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT) != 0;
-}
-
-bool SdlWindow::isMuteKey(const SDL_Keysym& key) { return key.sym == SDLK_m; }
-
-void SdlWindow::windowKey(const SDL_Keysym& key) {
-    if (isMuteKey(key)) {
-        music_.mute(!music_.muted());
-    } else {
-        toggleFullscreen();
-    }
-}
+void SdlWindow::readKeys(char keys[256]) { keys_.snapshot(keys); }
 
 void SdlWindow::toggleFullscreen() {
     if (window_ == nullptr) return;
@@ -340,12 +286,6 @@ void SdlWindow::coverDisplay() {
     if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
     SDL_SetWindowPosition(window_, bounds.x, bounds.y);
     SDL_SetWindowSize(window_, bounds.w, bounds.h);
-}
-
-int SdlWindow::loadImage(const char* path) {
-    PreparedImage prepared;
-    if (prefetchHeld_ && prefetch_.take(path, prepared)) return canvas_.loadImage(path, prepared);
-    return canvas_.loadImage(path);
 }
 
 int SdlWindow::readPad(int pad) { return pad == 1 ? pad_.bits() : 0; }

@@ -6,14 +6,12 @@
 #include <SDL.h>
 
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/key_latch.h"
 #include "platform/sdl/canvas.h"
-#include "platform/sdl/font_lookup.h"
-#include "platform/sdl/image_prefetch.h"
 #include "platform/sdl/music.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/pad.h"
@@ -22,7 +20,7 @@ namespace platform {
 
 class SdlWindow : public Input, public CanvasOutput {
 public:
-    SdlWindow() = default;
+    SdlWindow() : CanvasOutput(windowCanvas_) {}
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
     ~SdlWindow() override { shutdown(); }
@@ -31,13 +29,17 @@ public:
     void configure(int width, int height, const char* caption) override;
     bool init() override;
     void shutdown() override;
+    // Fits the canvas to the output as it is now, then clears it.
+    void clear() override;
+    // Shows the frame, paces the loop and settles the music.
     void present() override;
-    int loadImage(const char* path) override;
     void playMusic(const char* path, int playType) override { music_.play(path, playType); }
     void stopMusic() override { music_.stop(); }
 
     // Input
-    bool nextFrameClosed() override;
+    void pollEvents() override;
+    void holdWhileUnfocused() override;
+    bool closed() const override { return !started_ || closed_; }
     void readKeys(char keys[256]) override;
     int readPad(int pad) override;
 
@@ -57,9 +59,7 @@ public:
 
 private:
     void handle(const SDL_Event& event);
-    static bool isWindowKey(const SDL_Keysym& key);
-    static bool isMuteKey(const SDL_Keysym& key);
-    void windowKey(const SDL_Keysym& key);
+    void key(const SDL_KeyboardEvent& key);
     bool unframedOnX11() const;
     void coverDisplay();
     void fitToOutput();
@@ -72,9 +72,7 @@ private:
     Uint32 subsystems_ = 0;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    ImagePrefetch prefetch_;
-    std::future<FontChoice> fontLookup_;  // from init to the canvas's start
-    bool prefetchHeld_ = false;  // from init to the first present
+    Canvas windowCanvas_;  // the canvas_ of CanvasOutput
     Music music_;
     Pad pad_;
     SdlClock clock_;
@@ -88,12 +86,7 @@ private:
     int framesAtThisSize_ = 0;
     bool placedByUs_ = false;  // full screen over a window the game placed itself
     SDL_Rect windowed_{};      // where that window was before
-    // Keys that went down since the last snapshot: a tap shorter than a
-    // frame still shows in one snapshot.
-    char pressed_[256] = {};
-    // Keys that went down as the window's own (F11, Alt+Return): kept out of
-    // the game's snapshots until they are released.
-    char heldBack_[256] = {};
+    KeyLatch keys_;
     std::function<void(bool)> focusObserver_;
     std::function<void(const std::string&)> problemsObserver_;
     bool problemsTold_ = false;  // the start's problems box has had its turn

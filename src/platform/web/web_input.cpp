@@ -3,6 +3,7 @@
 #include <emscripten/html5.h>
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/keys.h"
 #include "platform/pad_bits.h"
@@ -16,7 +17,8 @@ struct KeyName {
     int key;
 };
 
-constexpr KeyName kKeys[] = {
+// The game's keys: the page does nothing else with them.
+constexpr KeyName kGameKeys[] = {
     {"Escape", KEY_INPUT_ESCAPE}, {"Enter", KEY_INPUT_RETURN},  {"NumpadEnter", KEY_INPUT_RETURN},
     {"KeyZ", KEY_INPUT_Z},        {"KeyX", KEY_INPUT_X},        {"KeyW", KEY_INPUT_W},
     {"KeyA", KEY_INPUT_A},        {"KeyS", KEY_INPUT_S},        {"KeyD", KEY_INPUT_D},
@@ -24,18 +26,34 @@ constexpr KeyName kKeys[] = {
     {"ArrowRight", KEY_INPUT_RIGHT},
 };
 
+// Keys the latch tells apart (the window's own, and those that start no
+// sound); the browser keeps its own use of them.
+constexpr KeyName kOtherKeys[] = {
+    {"KeyM", KEY_INPUT_M},
+    {"F1", KEY_INPUT_F1},           {"F2", KEY_INPUT_F1 + 1},        {"F3", KEY_INPUT_F1 + 2},
+    {"F4", KEY_INPUT_F1 + 3},       {"F5", KEY_INPUT_F1 + 4},        {"F6", KEY_INPUT_F1 + 5},
+    {"F7", KEY_INPUT_F1 + 6},       {"F8", KEY_INPUT_F1 + 7},        {"F9", KEY_INPUT_F1 + 8},
+    {"F10", KEY_INPUT_F10},         {"F11", KEY_INPUT_F11},          {"F12", KEY_INPUT_F12},
+    {"F13", KEY_INPUT_F13},         {"F14", KEY_INPUT_F13 + 1},      {"F15", KEY_INPUT_F15},
+    {"ShiftLeft", KEY_INPUT_LSHIFT}, {"ShiftRight", KEY_INPUT_RSHIFT}, {"ControlLeft", KEY_INPUT_LCONTROL},
+    {"ControlRight", KEY_INPUT_RCONTROL}, {"AltLeft", KEY_INPUT_LALT}, {"AltRight", KEY_INPUT_RALT},
+    {"MetaLeft", KEY_INPUT_LWIN},   {"MetaRight", KEY_INPUT_RWIN},
+};
+
+int lookUp(const char* code, const KeyName* names, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (std::strcmp(code, names[i].code) == 0) return names[i].key;
+    }
+    return 0;
+}
+
+int gameKeyOf(const char* code) { return lookUp(code, kGameKeys, std::size(kGameKeys)); }
+
 // Keys that would otherwise move the page: scrolled by the arrows and the
-// space bar, or the browser's own full screen on F11.
+// space bar.
 bool movesPage(const char* code) {
     return std::strcmp(code, "Space") == 0 || std::strcmp(code, "PageUp") == 0 ||
            std::strcmp(code, "PageDown") == 0 || std::strcmp(code, "Home") == 0 || std::strcmp(code, "End") == 0;
-}
-
-// Keys that do not count as a gesture that may start sound in a browser.
-bool startsNothing(const char* code) {
-    return std::strcmp(code, "Escape") == 0 || std::strncmp(code, "Shift", 5) == 0 ||
-           std::strncmp(code, "Control", 7) == 0 || std::strncmp(code, "Alt", 3) == 0 ||
-           std::strncmp(code, "Meta", 4) == 0 || (code[0] == 'F' && code[1] >= '1' && code[1] <= '9');
 }
 
 int axisValue(double axis) {
@@ -81,7 +99,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* input) {
 
 EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void* input) {
     static_cast<WebInput*>(input)->keyUp(event->code);
-    return keyCodeOf(event->code) != 0 ? EM_TRUE : EM_FALSE;
+    return gameKeyOf(event->code) != 0 ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL onBlur(int type, const EmscriptenFocusEvent* event, void* input) {
@@ -106,10 +124,8 @@ EM_BOOL onPadConnected(int, const EmscriptenGamepadEvent*, void* input) {
 }  // namespace
 
 int keyCodeOf(const char* code) {
-    for (const KeyName& name : kKeys) {
-        if (std::strcmp(code, name.code) == 0) return name.key;
-    }
-    return 0;
+    const int key = gameKeyOf(code);
+    return key != 0 ? key : lookUp(code, kOtherKeys, std::size(kOtherKeys));
 }
 
 void WebInput::listen() {
@@ -120,29 +136,23 @@ void WebInput::listen() {
     emscripten_set_focus_callback(window, this, EM_FALSE, onBlur);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     emscripten_set_gamepadconnected_callback(this, EM_TRUE, onPadConnected);
+    // Browsers start sound only after a gesture: a key press or a tap.
+    keys_.onGesture([] { return olvend_page_gesture() != 0; });
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
 }
 
-bool WebInput::nextFrameClosed() {
+void WebInput::pollEvents() {
     int touched = tappedBits_;
     for (const Finger& finger : fingers_) touched |= finger.bits;
     tappedBits_ = 0;
     padBits_ = samplePads() | touched;
-    return false;
 }
 
-void WebInput::readKeys(char keys[256]) {
-    for (int code = 0; code < 256; ++code) {
-        keys[code] = (down_[code] != 0 && heldBack_[code] == 0) || pressed_[code] != 0 ? 1 : 0;
-    }
-    std::memset(pressed_, 0, sizeof pressed_);
-}
+void WebInput::readKeys(char keys[256]) { keys_.snapshot(keys); }
 
 void WebInput::releaseAll() {
-    std::memset(down_, 0, sizeof down_);
-    std::memset(pressed_, 0, sizeof pressed_);
-    std::memset(heldBack_, 0, sizeof heldBack_);
+    keys_.releaseAll();
     for (Finger& finger : fingers_) finger = Finger{};
     tappedBits_ = 0;
 }
@@ -178,41 +188,22 @@ bool WebInput::keyDown(const char* code, bool repeat, bool alt) {
     const int key = keyCodeOf(code);
     // Something pressed means the page has the focus, whatever was said before.
     if (blurred_) setBlurred(false);
-    if (std::strcmp(code, "F11") == 0 || (key == KEY_INPUT_RETURN && alt)) {
-        // The page's full screen, not the browser's: the picture fills it.
-        if (!repeat) olvend_page_toggle_fullscreen();
-        if (key != 0) heldBack_[key] = 1;
-        return true;
+    // While no game runs, keys are the page's, but for full screen.
+    if (!active_ && key != KEY_INPUT_F11 && !(key == KEY_INPUT_RETURN && alt)) return false;
+    switch (keys_.press(key, repeat, alt)) {
+        case KeyPress::FullScreen:
+            // The page's full screen, not the browser's: the picture fills it.
+            olvend_page_toggle_fullscreen();
+            return true;
+        case KeyPress::Mute: olvend_page_toggle_mute(); return true;
+        case KeyPress::Held: return true;
+        case KeyPress::Game: break;
     }
-    if (!active_) return false;
-    if (std::strcmp(code, "KeyM") == 0) {
-        if (!repeat) olvend_page_toggle_mute();
-        return true;
-    }
-    if (!repeat && !startsNothing(code) && olvend_page_gesture() != 0) {
-        // The key that started the sound only starts it: it is not also a
-        // press in the game (Return would leave the title at once).
-        if (key != 0) {
-            down_[key] = 1;
-            heldBack_[key] = 1;
-        }
-        return true;
-    }
-    if (key == 0) return movesPage(code);
-    if (!repeat) {
-        down_[key] = 1;
-        heldBack_[key] = 0;
-        pressed_[key] = 1;
-    }
-    return true;  // no scrolling, no browser shortcut on the game's keys
+    // No scrolling, no browser shortcut on the game's keys.
+    return gameKeyOf(code) != 0 || movesPage(code);
 }
 
-void WebInput::keyUp(const char* code) {
-    const int key = keyCodeOf(code);
-    if (key == 0) return;
-    down_[key] = 0;
-    heldBack_[key] = 0;
-}
+void WebInput::keyUp(const char* code) { keys_.release(keyCodeOf(code)); }
 
 void WebInput::setHidden(bool hidden) {
     const bool wasHeld = held();
@@ -231,7 +222,7 @@ void WebInput::setBlurred(bool blurred) {
 void WebInput::holdChanged(bool wasHeld) {
     if (held() == wasHeld) return;
     // Whatever was tapped on the way back is not a press in the game.
-    std::memset(pressed_, 0, sizeof pressed_);
+    keys_.forgetTaps();
     olvend_page_hold(held() ? 1 : 0);
 }
 

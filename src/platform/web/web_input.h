@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/key_latch.h"
 
 namespace platform {
 
@@ -13,9 +14,11 @@ class WebInput : public Input {
 public:
     // Starts listening to the page (keys, focus, visibility). Once.
     void listen();
-    // A page is never closed from inside; leaving it simply stops the loop.
     // Samples the pads, once a frame.
-    bool nextFrameClosed() override;
+    void pollEvents() override;
+    // A page is never closed from inside; leaving it simply stops the loop.
+    // Nor does it wait here while held: the page's loop runs no frame then.
+    bool closed() const override { return false; }
     void readKeys(char keys[256]) override;
     int readPad(int pad) override { return pad == 1 ? padBits_ : 0; }
 
@@ -43,9 +46,7 @@ public:
 private:
     void holdChanged(bool wasHeld);
 
-    char down_[256] = {};      // held now
-    char pressed_[256] = {};   // pressed since the last snapshot, so a tap shorter than a frame counts
-    char heldBack_[256] = {};  // held, but the page's own (a start gesture, full screen): not the game's
+    KeyLatch keys_;
     int padBits_ = 0;
     struct Finger {
         int id = 0;
@@ -58,8 +59,8 @@ private:
     bool active_ = false;
 };
 
-// The game's key code (platform/keys.h) for a KeyboardEvent.code, 0 for a
-// key the game does not read.
+// The key code (platform/keys.h) for a KeyboardEvent.code: the game's keys,
+// and those the key latch tells apart; 0 for any other.
 int keyCodeOf(const char* code);
 
 }  // namespace platform

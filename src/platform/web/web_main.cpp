@@ -78,10 +78,14 @@ void freshState() { game = GameState{}; }
 class StopAfter : public platform::Input {
 public:
     StopAfter(platform::Input& script, long long stopAt) : script_(script), stopAt_(stopAt) {}
-    bool nextFrameClosed() override {
-        if (stopAt_ > 0 && tests_++ >= stopAt_) return true;
-        return script_.nextFrameClosed();
+    void pollEvents() override {
+        if (stopAt_ > 0 && tests_++ >= stopAt_) {
+            stopped_ = true;
+            return;
+        }
+        script_.pollEvents();
     }
+    bool closed() const override { return stopped_ || script_.closed(); }
     void readKeys(char keys[256]) override { script_.readKeys(keys); }
     int readPad(int pad) override { return script_.readPad(pad); }
 
@@ -89,6 +93,7 @@ private:
     platform::Input& script_;
     long long stopAt_;
     long long tests_ = 0;
+    bool stopped_ = false;
 };
 
 }  // namespace

@@ -1,0 +1,89 @@
+#include "platform/sdl/picture_pixels.h"
+
+#include <cstdio>
+
+#include "platform/sdl/image_decode.h"
+#include "platform/shared_constants.h"
+
+namespace platform {
+namespace {
+
+// A picture without an alpha channel is drawn with black (COLOR_KEY) as its
+// transparent colour when asked to be transparent. Baking that into the alpha channel
+// lets one texture serve both ways: blended, black pixels vanish; copied
+// without blending, they are black anyway, so the picture is opaque.
+void keyBlack(SDL_Surface* surface) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            row[x] = (row[x] & 0x00ffffffu) == COLOR_KEY ? 0u : (row[x] | 0xff000000u);
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+// Whether every pixel's alpha is 255, and whether every one is 0 or 255.
+void alphaKinds(SDL_Surface* surface, bool& opaque, bool& binary) {
+    opaque = true;
+    binary = true;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h && binary; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            const Uint32 alpha = row[x] >> 24;
+            if (alpha != 255) opaque = false;
+            if (alpha != 0 && alpha != 255) {
+                binary = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+}
+
+// A new surface holding `surface` mirrored left to right; nullptr on failure.
+SDL_Surface* mirroredCopy(SDL_Surface* surface) {
+    SDL_Surface* mirror = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, surface->format->format);
+    if (mirror == nullptr) return nullptr;
+    SDL_LockSurface(surface);
+    SDL_LockSurface(mirror);
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mirror->pixels) + y * mirror->pitch);
+        for (int x = 0; x < surface->w; ++x) to[surface->w - 1 - x] = from[x];
+    }
+    SDL_UnlockSurface(mirror);
+    SDL_UnlockSurface(surface);
+    return mirror;
+}
+
+}  // namespace
+
+PreparedImage prepareImage(const char* path, int maxSide, bool quiet) {
+    PreparedImage prepared;
+    SDL_Surface* loaded = decodeImage(path, maxSide, quiet);
+    if (loaded == nullptr) return prepared;
+    const bool hasAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
+    // A colour key (a palette image's transparent entry) becomes alpha here.
+    SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (pixels == nullptr) {
+        if (!quiet) std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
+        return prepared;
+    }
+    if (!hasAlpha) keyBlack(pixels);
+    alphaKinds(pixels, prepared.opaque, prepared.binaryAlpha);
+    // Without a twin, a turned drawing falls back on the flip.
+    if (pixels->w * pixels->h <= kMirroredTwinMaxPixels) prepared.mirrored = mirroredCopy(pixels);
+    prepared.pixels = pixels;
+    return prepared;
+}
+
+void freePrepared(PreparedImage& prepared) {
+    if (prepared.pixels != nullptr) SDL_FreeSurface(prepared.pixels);
+    if (prepared.mirrored != nullptr) SDL_FreeSurface(prepared.mirrored);
+    prepared = PreparedImage{};
+}
+
+}  // namespace platform

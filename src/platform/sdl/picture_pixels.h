@@ -1,0 +1,30 @@
+// A picture's pixels made ready for the canvas's textures, before any
+// renderer sees them: decoded to ARGB8888, black keyed out where the file
+// has no alpha, its alpha sorted (opaque, or all 0 or 255), and a mirrored
+// twin for sprite-sized pictures.
+#pragma once
+
+#include <SDL.h>
+
+namespace platform {
+
+// Pictures up to this many pixels get a mirrored twin. Sprites are what a
+// game turns round; drawing a turned picture from its twin is a plain copy,
+// where flipping at each drawing costs the software renderer a temporary
+// surface every time. A larger picture (a backdrop) drawn turned still
+// works, through the flip.
+inline constexpr int kMirroredTwinMaxPixels = 256 * 256;
+
+struct PreparedImage {
+    SDL_Surface* pixels = nullptr;    // ARGB8888; black is see-through where the file has no alpha
+    SDL_Surface* mirrored = nullptr;  // its mirrored twin, for sprite-sized images
+    bool opaque = false;       // every pixel's alpha is 255
+    bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
+};
+
+// The picture in `path`, no side over `maxSide`; nullptr pixels after one
+// line on stderr (none when `quiet`).
+PreparedImage prepareImage(const char* path, int maxSide, bool quiet = false);
+void freePrepared(PreparedImage& prepared);
+
+}  // namespace platform
