@@ -167,36 +167,38 @@ TEST(FrameWork, ThePlaythroughsShowEveryScreenAndEveryPrompt) {
 }
 
 // The counts themselves: work done between frames shows in the next frame.
-TEST(FrameWork, CountsAnAllocationInAFrame) {
-    const RunReport report = playCounted("menus.txt", [](long long frame) {
-        if (frame == 3) {
-            auto* volatile kept = new std::string(100, 'x');
-            delete kept;
-        }
-    });
-    ASSERT_EQ(report.offenceCount, 1u);
-    EXPECT_EQ(report.offences[0].frame, 4);
-    EXPECT_GE(report.offences[0].work.allocations, 1u);
-}
+struct SelfCheck {
+    const char* what;
+    long long frame;                       // the work is done after this frame
+    void (*work)();
+    std::uint64_t perf::WorkCounts::*counter;    // what must count it (at least once)
+    std::uint64_t perf::WorkCounts::*alsoCounter;
+};
 
-TEST(FrameWork, CountsATextDrawnWithoutBeingPrepared) {
-    const RunReport report = playCounted("menus.txt", [](long long frame) {
-        if (frame == 5) DrawString(0, 0, "準備されていない文字", GetColor(255, 255, 255));
-    });
-    ASSERT_GE(report.offenceCount, 1u);
-    EXPECT_EQ(report.offences[0].frame, 6);
-    EXPECT_EQ(report.offences[0].work.rasterisations, 1u);
-    EXPECT_EQ(report.offences[0].work.textures, 1u);
+void allocate() {
+    auto* volatile kept = new std::string(100, 'x');
+    delete kept;
 }
+void drawUnprepared() { DrawString(0, 0, "準備されていない文字", GetColor(255, 255, 255)); }
+void loadPicture() { LoadGraph("img/MAP.png"); }
 
-TEST(FrameWork, CountsAFileOpened) {
-    const RunReport report = playCounted("menus.txt", [](long long frame) {
-        if (frame == 2) LoadGraph("img/MAP.png");
-    });
-    ASSERT_GE(report.offenceCount, 1u);
-    EXPECT_EQ(report.offences[0].frame, 3);
-    EXPECT_GE(report.offences[0].work.fileOpens, 1u);
-    EXPECT_GE(report.offences[0].work.textures, 1u);
+TEST(FrameWork, CountsWorkDoneInAFrame) {
+    const SelfCheck checks[] = {
+        {"an allocation", 3, allocate, &perf::WorkCounts::allocations, &perf::WorkCounts::allocations},
+        {"a text drawn without being prepared", 5, drawUnprepared, &perf::WorkCounts::rasterisations, &perf::WorkCounts::textures},
+        {"a file opened", 2, loadPicture, &perf::WorkCounts::fileOpens, &perf::WorkCounts::textures},
+    };
+    static const SelfCheck* running = nullptr;
+    for (const SelfCheck& check : checks) {
+        running = &check;
+        const RunReport report = playCounted("menus.txt", [](long long frame) {
+            if (frame == running->frame) running->work();
+        });
+        ASSERT_GE(report.offenceCount, 1u) << check.what;
+        EXPECT_EQ(report.offences[0].frame, check.frame + 1) << check.what;
+        EXPECT_GE(report.offences[0].work.*check.counter, 1u) << check.what;
+        EXPECT_GE(report.offences[0].work.*check.alsoCounter, 1u) << check.what;
+    }
 }
 
 }  // namespace

@@ -121,42 +121,36 @@ FopenFn realFopen, realFopen64;
 mode_t modeOf(int flags, va_list args) {
     return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? static_cast<mode_t>(va_arg(args, int)) : 0;
 }
+
+extern "C++" template <class Fn, class... Args>
+int countedOpen(Fn& real, const char* name, Args... args) {
+    counted(fileOpens);
+    return next(real, name)(args...);
+}
 }  // namespace
 
+// Each takes its optional mode argument, then counts and passes on.
+#define OLVEND_MODE_OF(flags, mode)  \
+    va_list args;                    \
+    va_start(args, flags);           \
+    const mode_t mode = modeOf(flags, args); \
+    va_end(args)
+
 int open(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    counted(fileOpens);
-    return next(realOpen, "open")(path, flags, mode);
+    OLVEND_MODE_OF(flags, mode);
+    return countedOpen(realOpen, "open", path, flags, mode);
 }
-
 int open64(const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    counted(fileOpens);
-    return next(realOpen64, "open64")(path, flags, mode);
+    OLVEND_MODE_OF(flags, mode);
+    return countedOpen(realOpen64, "open64", path, flags, mode);
 }
-
 int openat(int dir, const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    counted(fileOpens);
-    return next(realOpenAt, "openat")(dir, path, flags, mode);
+    OLVEND_MODE_OF(flags, mode);
+    return countedOpen(realOpenAt, "openat", dir, path, flags, mode);
 }
-
 int openat64(int dir, const char* path, int flags, ...) {
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = modeOf(flags, args);
-    va_end(args);
-    counted(fileOpens);
-    return next(realOpenAt64, "openat64")(dir, path, flags, mode);
+    OLVEND_MODE_OF(flags, mode);
+    return countedOpen(realOpenAt64, "openat64", dir, path, flags, mode);
 }
 
 FILE* fopen(const char* path, const char* mode) {

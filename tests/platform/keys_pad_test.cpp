@@ -38,23 +38,17 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{SDL_SCANCODE_UP, KEY_INPUT_UP}, KeyCase{SDL_SCANCODE_LEFT, KEY_INPUT_LEFT},
                       KeyCase{SDL_SCANCODE_RIGHT, KEY_INPUT_RIGHT}, KeyCase{SDL_SCANCODE_DOWN, KEY_INPUT_DOWN}));
 
+// The keys the key latch tells apart, by the names both faces use.
 INSTANTIATE_TEST_SUITE_P(
-    OtherKeys, KeyTable,
-    ::testing::Values(KeyCase{SDL_SCANCODE_1, 0x02}, KeyCase{SDL_SCANCODE_0, 0x0b}, KeyCase{SDL_SCANCODE_Q, 0x10},
-                      KeyCase{SDL_SCANCODE_P, 0x19}, KeyCase{SDL_SCANCODE_L, 0x26}, KeyCase{SDL_SCANCODE_M, 0x32},
-                      KeyCase{SDL_SCANCODE_SPACE, 0x39}, KeyCase{SDL_SCANCODE_LSHIFT, 0x2a},
-                      KeyCase{SDL_SCANCODE_RSHIFT, 0x36}, KeyCase{SDL_SCANCODE_LCTRL, 0x1d},
-                      KeyCase{SDL_SCANCODE_RCTRL, 0x9d}, KeyCase{SDL_SCANCODE_LALT, 0x38},
-                      KeyCase{SDL_SCANCODE_RALT, 0xb8}, KeyCase{SDL_SCANCODE_F1, 0x3b},
-                      KeyCase{SDL_SCANCODE_F10, 0x44}, KeyCase{SDL_SCANCODE_F11, 0x57},
-                      KeyCase{SDL_SCANCODE_F12, 0x58}, KeyCase{SDL_SCANCODE_KP_ENTER, 0x9c},
-                      KeyCase{SDL_SCANCODE_KP_DIVIDE, 0xb5}, KeyCase{SDL_SCANCODE_KP_0, 0x52},
-                      KeyCase{SDL_SCANCODE_HOME, 0xc7}, KeyCase{SDL_SCANCODE_PAGEDOWN, 0xd1},
-                      KeyCase{SDL_SCANCODE_DELETE, 0xd3}, KeyCase{SDL_SCANCODE_BACKSPACE, 0x0e},
-                      KeyCase{SDL_SCANCODE_TAB, 0x0f}, KeyCase{SDL_SCANCODE_GRAVE, 0x29},
-                      KeyCase{SDL_SCANCODE_INTERNATIONAL1, 0x73}, KeyCase{SDL_SCANCODE_INTERNATIONAL2, 0x70},
-                      KeyCase{SDL_SCANCODE_INTERNATIONAL3, 0x7d}, KeyCase{SDL_SCANCODE_INTERNATIONAL4, 0x79},
-                      KeyCase{SDL_SCANCODE_INTERNATIONAL5, 0x7b}, KeyCase{SDL_SCANCODE_UNKNOWN, 0}));
+    LatchKeys, KeyTable,
+    ::testing::Values(KeyCase{SDL_SCANCODE_M, KEY_INPUT_M}, KeyCase{SDL_SCANCODE_F1, KEY_INPUT_F1},
+                      KeyCase{SDL_SCANCODE_F10, KEY_INPUT_F10}, KeyCase{SDL_SCANCODE_F11, KEY_INPUT_F11},
+                      KeyCase{SDL_SCANCODE_F12, KEY_INPUT_F12}, KeyCase{SDL_SCANCODE_F13, KEY_INPUT_F13},
+                      KeyCase{SDL_SCANCODE_F15, KEY_INPUT_F15}, KeyCase{SDL_SCANCODE_LSHIFT, KEY_INPUT_LSHIFT},
+                      KeyCase{SDL_SCANCODE_RSHIFT, KEY_INPUT_RSHIFT}, KeyCase{SDL_SCANCODE_LCTRL, KEY_INPUT_LCONTROL},
+                      KeyCase{SDL_SCANCODE_RCTRL, KEY_INPUT_RCONTROL}, KeyCase{SDL_SCANCODE_LALT, KEY_INPUT_LALT},
+                      KeyCase{SDL_SCANCODE_RALT, KEY_INPUT_RALT}, KeyCase{SDL_SCANCODE_LGUI, KEY_INPUT_LWIN},
+                      KeyCase{SDL_SCANCODE_RGUI, KEY_INPUT_RWIN}, KeyCase{SDL_SCANCODE_UNKNOWN, 0}));
 
 TEST(KeyTableWhole, EveryKeyOfA106AndUsKeyboardHasACodeAndNoTwoShareOneByMistake) {
     std::vector<SDL_Scancode> keyboard;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
+#include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
 #include "platform/sdl/resample.h"
 
@@ -157,7 +157,7 @@ int Canvas::loadImage(const char* path) {
     // Freed before the next picture is uploaded: its pages serve that one.
     freePrepared(prepared);
     if (!made) {
-        std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
+        reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + SDL_GetError(), kWithoutPicture);
         freeImage(image);
         return -1;
     }

@@ -1,7 +1,8 @@
 #include "platform/sdl/picture_pixels.h"
 
-#include <cstdio>
+#include <string>
 
+#include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
 #include "platform/shared_constants.h"
 
@@ -69,7 +70,9 @@ PreparedImage prepareImage(const char* path, int maxSide, bool quiet) {
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (pixels == nullptr) {
-        if (!quiet) std::fprintf(stderr, "olvend: cannot load image \"%s\": %s\n", path, SDL_GetError());
+        if (!quiet) {
+            reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + SDL_GetError(), kWithoutPicture);
+        }
         return prepared;
     }
     if (!hasAlpha) keyBlack(pixels);

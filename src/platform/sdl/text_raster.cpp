@@ -1,10 +1,10 @@
 #include "platform/sdl/text_raster.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "platform/problems.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/shared_constants.h"
 
@@ -97,7 +97,7 @@ void embolden(TTF_Font* font, const std::string& line, SDL_Surface* rendered, un
 void TextRaster::start(const std::string& fontFile) {
     stop();
     if (TTF_Init() != 0) {
-        std::fprintf(stderr, "olvend: cannot start the font renderer (%s); texts will not be drawn\n", TTF_GetError());
+        reportProblem(std::string("cannot start the font renderer (") + TTF_GetError() + "); texts will not be drawn");
         return;
     }
     ttfStarted_ = true;
@@ -108,14 +108,12 @@ void TextRaster::start(const std::string& fontFile) {
         choice.file = fontFile;
     }
     if (choice.file.empty()) {
-        std::fprintf(stderr, "olvend: no fixed-pitch Japanese font found (%s); texts will not be drawn\n",
-                     choice.problem.c_str());
+        reportProblem("no fixed-pitch Japanese font found (" + choice.problem + "); texts will not be drawn");
         return;
     }
     font_ = TTF_OpenFont(choice.file.c_str(), kOpeningPoints);
     if (font_ == nullptr) {
-        std::fprintf(stderr, "olvend: cannot open font \"%s\" (%s); texts will not be drawn\n", choice.file.c_str(),
-                     TTF_GetError());
+        reportProblem("cannot open font \"" + choice.file + "\" (" + TTF_GetError() + "); texts will not be drawn");
     }
 }
 
