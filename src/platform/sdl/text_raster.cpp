@@ -1,9 +1,11 @@
 #include "platform/sdl/text_raster.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
+#include "platform/language/translation.h"
 #include "platform/problems.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/shared_constants.h"
