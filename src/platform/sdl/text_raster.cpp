@@ -110,12 +110,14 @@ void TextRaster::start(const std::string& fontFile) {
         choice.file = fontFile;
     }
     if (choice.file.empty()) {
-        reportProblem("no fixed-pitch Japanese font found (" + choice.problem + "); texts will not be drawn");
+        reportFileProblem(choice.wanted, "no fixed-pitch Japanese font found (" + choice.problem + "); texts will not be drawn",
+                          kWithoutText);
         return;
     }
     font_ = TTF_OpenFont(choice.file.c_str(), kOpeningPoints);
     if (font_ == nullptr) {
-        reportProblem("cannot open font \"" + choice.file + "\" (" + TTF_GetError() + "); texts will not be drawn");
+        reportFileProblem(choice.file, "cannot open font \"" + choice.file + "\" (" + TTF_GetError() + "); texts will not be drawn",
+                          kWithoutText);
     }
 }
 
