@@ -28,13 +28,14 @@ PACKAGES = $(PACKAGES_GAME) \
 	$(PACKAGES_MUSIC) \
 	$(PACKAGES_WINDOWS)
 
-# The web font subset (fontTools) and the browser tests in three engines:
-# Chromium (driven by playwright-core from npm), Firefox ESR (puppeteer-core,
-# over WebDriver BiDi) and WebKitGTK (WebKitWebDriver with its MiniBrowser,
-# under Xvfb); Firefox and WebKit play their sound into a PulseAudio null
-# sink. Node.js and npm are looked for as commands by test-web instead: a
-# machine may have them from elsewhere than Debian.
-PACKAGES_WEBTEST := python3-fonttools chromium firefox-esr webkit2gtk-driver pulseaudio
+# The web font subsets (fontTools, written as WOFF2 through brotli) and the
+# browser tests in three engines: Chromium (driven by playwright-core from
+# npm), Firefox ESR (puppeteer-core, over WebDriver BiDi) and WebKitGTK
+# (WebKitWebDriver with its MiniBrowser, under Xvfb); Firefox and WebKit play
+# their sound into a PulseAudio null sink. Node.js and npm are looked for as
+# commands by test-web instead: a machine may have them from elsewhere than
+# Debian.
+PACKAGES_WEBTEST := python3-fonttools python3-brotli chromium firefox-esr webkit2gtk-driver pulseaudio
 
 # The package's checks: versioned Depends (dpkg-shlibdeps), lintian, the
 # AppStream validator and the manual page's rendering.
@@ -158,9 +159,10 @@ WEB_NODE_PATH := /usr/share/nodejs
 web: deps
 	NODE_PATH=$(WEB_NODE_PATH) cmake --preset web -B $(WEB_BUILD)
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
-	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.ttf \
+	rm -f $(WEB_BUILD)/site/fonts/*.ttf  # a build's older fonts
+	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.woff2 \
 	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
-	tools/fontsubset/make-subset.sh --english $(WEB_BUILD)/site/fonts/olvend-pgothic.ttf
+	tools/fontsubset/make-subset.sh --english $(WEB_BUILD)/site/fonts/olvend-pgothic.woff2
 	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
 
 # The browser tests (tests/web): the site in Debian's Chromium, Firefox ESR

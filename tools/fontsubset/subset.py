@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Cuts the game's Gothic font down to a given set of characters and renames it.
 
-    subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf [FAMILY]
+    subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf|OUT.woff2 [FAMILY]
 
 FAMILY is the subset's new name: "Olvend Gothic" (the default, from
 IPAGothic, for Japanese) or "Olvend PGothic" (from IPAPGothic, for English).
@@ -73,6 +73,10 @@ def main(argv):
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)
     rename(font, family)
+    # A page's font goes out as WOFF2 (Brotli, python3-brotli): half the
+    # bytes of the TrueType file for the same glyphs, before the title shows.
+    if out.endswith(".woff2"):
+        font.flavor = "woff2"
     font.save(out)
     missing = [c for c in chars if ord(c) not in font.getBestCmap()]
     if missing:
