@@ -31,10 +31,9 @@ KeyPress KeyLatch::press(int code, bool repeat, bool alt) {
         return repeat ? KeyPress::Held : KeyPress::Mute;
     }
     if (repeat) return KeyPress::Game;
-    if (startSound_ && !startsNothing(code) && startSound_()) {
-        hold(code);
-        return KeyPress::Held;
-    }
+    // A key that may start the sound does, and is a press in the game too:
+    // one press starts the game, as in an app.
+    if (startSound_ && !startsNothing(code)) startSound_();
     if (code != 0) {
         down_[code] = 1;
         heldBack_[code] = 0;

@@ -23,7 +23,7 @@ enum class KeyPress {
     Game,        // a key of the game's (or of nobody's)
     FullScreen,  // switch between the window and full screen
     Mute,        // mute or unmute the music
-    Held,        // a window key held down, or the key that started sound: nothing more
+    Held,        // a window key held down: nothing more
 };
 
 class KeyLatch {

@@ -90,10 +90,10 @@ TEST(KeyLatch, TapsForgottenAndKeysReleased) {
     EXPECT_EQ(keys[KEY_INPUT_DOWN], 0);
 }
 
-// Where sound waits for a gesture: the first key that may be one starts it
-// and is not the game's until let go; Escape, modifiers and function keys
-// are no gesture, and once sound runs keys are the game's again.
-TEST(KeyLatch, TheKeyThatStartsSoundOnlyStartsIt) {
+// Where sound waits for a gesture: a key that may be one starts it and is a
+// press in the game too (one press starts the game); Escape, modifiers and
+// function keys are no gesture, and repeats ask nothing.
+TEST(KeyLatch, TheKeyThatStartsSoundAlsoPlays) {
     KeyLatch latch;
     std::vector<int> asked;
     bool started = false;
@@ -108,9 +108,10 @@ TEST(KeyLatch, TheKeyThatStartsSoundOnlyStartsIt) {
         EXPECT_EQ(latch.press(none, false, false), KeyPress::Game) << none;
     }
     EXPECT_TRUE(asked.empty());
-    EXPECT_EQ(latch.press(KEY_INPUT_RETURN, false, false), KeyPress::Held);
+    EXPECT_EQ(latch.press(KEY_INPUT_RETURN, false, false), KeyPress::Game);
+    EXPECT_TRUE(started);
     latch.snapshot(keys);
-    EXPECT_EQ(keys[KEY_INPUT_RETURN], 0) << "Return started the sound; it does not leave the title";
+    EXPECT_EQ(keys[KEY_INPUT_RETURN], 1) << "Return started the sound and is the game's press too";
     EXPECT_EQ(latch.press(KEY_INPUT_RETURN, true, false), KeyPress::Game) << "its repeats ask nothing";
     latch.release(KEY_INPUT_RETURN);
     EXPECT_EQ(latch.press(KEY_INPUT_RETURN, false, false), KeyPress::Game);
