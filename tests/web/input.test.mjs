@@ -71,8 +71,8 @@ async function touchHold(page, cdp, selector, count = 2) {
 test('on a phone the on-screen pad walks and examines', async (t) => {
   const { page, context } = await openGame(t, { context: PHONE, init: [[manualAnimationFrames]] });
   const cdp = await context.newCDPSession(page);
-  assert.equal(await page.locator('#touch-pad').isVisible(), false, 'the pad shows before any touch');
-  // The first tap is the gesture that starts the sound; it shows the pad.
+  // On a phone the pad is there from the start; a first tap on the picture
+  // starts the sound.
   const canvas = await page.locator('#screen').boundingBox();
   const middle = { x: canvas.x + canvas.width / 2, y: canvas.y + canvas.height / 2, id: 1 };
   await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [middle] });

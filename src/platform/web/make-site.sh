@@ -1,12 +1,13 @@
 #!/bin/sh
 # Assembles the browser site around the compiled game (olvend.js and
 # olvend.wasm, already in SITE): the page (site/ beside this script), the
-# pack's pictures and music from ASSETS, the licences, and in index.html the
-# list of files the page loads before the game starts, with their sizes.
+# pack's pictures and music from ASSETS, the licences, the app's icons, and
+# in index.html the list of files the page loads, in the order it loads
+# them, with their sizes; then stamps the build (stamp-site.sh).
 #
 #   make-site.sh SITE ASSETS
 #
-# The fonts (SITE/fonts/olvend-gothic.ttf, and olvend-pgothic.ttf for
+# The fonts (SITE/fonts/olvend-gothic.woff2, and olvend-pgothic.woff2 for
 # English) are made beforehand by tools/fontsubset/make-subset.sh; without
 # them the page draws its texts in whatever fonts the browser has.
 set -eu
@@ -29,28 +30,61 @@ done
 
 rm -rf "$site/img" "$site/mp3"
 cp -R "$assets/img" "$assets/mp3" "$site/"
-cp "$here"/site/*.js "$here/site/page.css" "$site/"
+cp "$here"/site/*.js "$here/site/page.css" "$here/site/olvend.webmanifest" "$site/"
 cp "$root/packaging/olvend.png" "$site/icon.png"
+# The web app's icons, for a phone's home screen.
+for size in 192 512; do
+    convert "$root/packaging/olvend.png" -resize "${size}x$size" "$site/icon-$size.png"
+done
 for licence in "$root"/LICENSE*; do
     [ -f "$licence" ] && cp "$licence" "$site/"
 done
 
-# [["olvend.wasm",47650],["img/MAP.png",120284],...]: the game, the font
-# when there is one, then every picture and track.
-manifest=""
-add() {
-    size=$(wc -c < "$site/$1" | tr -d ' ')
-    entry=$(printf '["%s",%s]' "$(printf '%s' "$1" | sed 's/\\/\\\\/g; s/"/\\"/g')" "$size")
-    manifest=${manifest:+$manifest,}$entry
+# The order the page loads the files in, the order the player meets them:
+# 0 before the title can show (the program, the font, the title's picture),
+# then the room and the how-to-play screen, the title's music, the room's
+# music, and last the endings.
+rank() {
+    case $1 in
+        olvend.wasm | fonts/* | "img/Title 1."*) echo 0 ;;
+        img/MAP.* | img/shuzinkou* | img/howtoplay.*) echo 1 ;;
+        mp3/title.*) echo 2 ;;
+        mp3/play.*) echo 3 ;;
+        *) echo 4 ;;
+    esac
 }
-add olvend.wasm
-[ -f "$site/fonts/olvend-gothic.ttf" ] && add fonts/olvend-gothic.ttf
-[ -f "$site/fonts/olvend-pgothic.ttf" ] && add fonts/olvend-pgothic.ttf
-for file in "$site"/img/* "$site"/mp3/*; do
-    [ -f "$file" ] && add "${file#"$site"/}"
+
+# [["olvend.wasm",47650,0],["fonts/olvend-gothic.woff2",35120,0],...]: the
+# game, the font when there is one, every picture and track, with their sizes
+# (for the progress shown) and ranks, in the order they are loaded.
+listed=$(mktemp)
+trap 'rm -f "$listed" "$listed.sorted"' EXIT
+for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/mp3/*; do
+    [ -f "$file" ] || continue
+    path=${file#"$site"/}
+    printf '%s\t%s\n' "$(rank "$path")" "$path" >>"$listed"
 done
+manifest=""
+preload=""
+tab=$(printf '\t')
+sort -s -n -k1,1 "$listed" >"$listed.sorted"
+while IFS="$tab" read -r order path; do
+    size=$(wc -c < "$site/$path" | tr -d ' ')
+    quoted=$(printf '%s' "$path" | sed 's/\\/\\\\/g; s/"/\\"/g')
+    manifest=${manifest:+$manifest,}$(printf '["%s",%s,%s]' "$quoted" "$size" "$order")
+    # What the title needs starts with the page itself, before its scripts run.
+    if [ "$order" = 0 ]; then
+        href=$(printf '%s' "$path" | sed 's/%/%25/g; s/ /%20/g; s/"/%22/g; s/&/\&amp;/g')
+        preload="$preload<link rel=\"preload\" href=\"$href\" as=\"fetch\" crossorigin>"
+    fi
+done <"$listed.sorted"
+rm -f "$listed.sorted"
 # Spliced in as plain text: a file name may hold any of sed's or gsub's
 # special characters ("/", "&").
-awk -v pack="[$manifest]" '{ at = index($0, "@PACK@"); if (at > 0) $0 = substr($0, 1, at - 1) pack substr($0, at + 6); print }' \
-    "$here/site/index.html" > "$site/index.html"
+awk -v pack="[$manifest]" -v preload="$preload" '{
+        at = index($0, "@PACK@"); if (at > 0) $0 = substr($0, 1, at - 1) pack substr($0, at + 6)
+        at = index($0, "@PRELOAD@"); if (at > 0) $0 = substr($0, 1, at - 1) preload substr($0, at + 9)
+        print }' \
+    "$here/site/index.html" >"$site/index.html"
+"$here/stamp-site.sh" "$site"
 echo "make-site.sh: $site ready"

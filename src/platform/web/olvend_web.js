@@ -9,6 +9,7 @@ mergeInto(LibraryManager.library, {
   olvend_page_draw_image: function (id, x, y, transparent, mirrored) {
     Module['page'].drawImage(id, x, y, transparent !== 0, mirrored !== 0);
   },
+  olvend_page_waiting: function () { return Module['page'].waiting() ? 1 : 0; },
   olvend_page_clear: function () { Module['page'].clear(); },
   olvend_page_draw_text: function (x, y, text, color, cell) {
     Module['page'].drawText(x, y, UTF8ToString(text), color >>> 0, cell);

@@ -1,7 +1,8 @@
 // The page's side of the web face, written in JavaScript (olvend_web.js,
 // linked with --js-library): the canvas, the decoded pictures, the font,
-// Web Audio and the page's own controls. The pack is fetched and decoded by
-// the page before the game starts, so every call here returns at once.
+// Web Audio and the page's own controls. The page fetches and decodes the
+// pack, what the title needs before the game starts and the rest behind it;
+// every call here returns at once.
 #pragma once
 
 extern "C" {
@@ -10,6 +11,9 @@ extern "C" {
 // line on the console naming the file (once a file).
 int olvend_page_load_image(const char* path);
 void olvend_page_draw_image(int id, int x, int y, int transparent, int mirrored);
+// 1 while the frame just drawn shows a picture still on its way to the
+// page: the loop holds, as on a hidden page, until it is in.
+int olvend_page_waiting();
 // Black over the whole picture; the canvas takes the page's current size
 // here, between frames.
 void olvend_page_clear();

@@ -48,7 +48,9 @@ void endLive() {
 
 EM_BOOL tick(double now, void*) {
     if (!live) return EM_FALSE;
-    if (input.held()) {
+    // Held while the page is away, or while the last frame drew a picture
+    // still on its way: no frame passes, as the desktop's kit holds its loop.
+    if (input.held() || olvend_page_waiting() != 0) {
         wasHeld = true;
         return EM_TRUE;
     }
@@ -66,6 +68,7 @@ EM_BOOL tick(double now, void*) {
         }
         runFrame();
         ++liveFrames;
+        if (olvend_page_waiting() != 0) break;
     }
     return EM_TRUE;
 }

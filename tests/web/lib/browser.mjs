@@ -37,6 +37,11 @@ export const PHONE = {
   viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
 };
 
+// A phone held sideways (844x390 CSS px, as an iPhone 12 to 14).
+export const PHONE_LANDSCAPE = {
+  viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+};
+
 export async function launchBrowser(contextOptions = DESKTOP) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -54,8 +59,8 @@ export async function launchBrowser(contextOptions = DESKTOP) {
 
 // Opens the game page in debug mode and waits until the pack is loaded.
 // options: engine ('chromium', 'firefox' or 'webkit'; default Chromium),
-// site (the site's folder; default the build's), missing / broken (see
-// server.mjs), context (context options; outside Chromium only the viewport
+// site (the site's folder; default the build's), missing / broken / held
+// (see server.mjs), context (context options; outside Chromium only the viewport
 // counts), init (init scripts: [function, arg] pairs run before the page's
 // own), query (the page's query string), ready (wait for olvend.ready;
 // default true).
@@ -79,7 +84,9 @@ export async function openSite(options = {}) {
   const prelude = engine === 'webkit'
     ? [[recordConsole], ...init].map(([script, arg]) => `(${script})(${source(arg)});`).join('\n')
     : null;
-  const server = await startServer({ root: options.site || SITE, missing: options.missing, broken: options.broken, prelude });
+  const server = await startServer({
+    root: options.site || SITE, missing: options.missing, broken: options.broken, prelude, held: options.held,
+  });
   let opened;
   try {
     if (engine === 'chromium') opened = await openChromium(contextOptions, init);

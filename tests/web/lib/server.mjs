@@ -31,9 +31,16 @@ const TYPES = {
 // answered with 404. broken: { path: Buffer } served instead of the file.
 // prelude: JavaScript source, served as PRELUDE and loaded first by index.html.
 const PRELUDE = '__olvend-test-prelude.js';
-export async function startServer({ root, missing = [], broken = {}, prelude = null }) {
+// held: paths answered only once release(path) is called, as a slow line
+// would bring them.
+export async function startServer({ root, missing = [], broken = {}, prelude = null, held = [] }) {
   const rootDir = path.resolve(root);
   const gone = new Set(missing);
+  const holding = new Map(held.map((rel) => {
+    let release;
+    const released = new Promise((resolve) => { release = resolve; });
+    return [rel, { released, release }];
+  }));
   const sent = new Map(); // path -> bytes
   const server = http.createServer((req, res) => {
     let rel;
@@ -63,12 +70,14 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
       answer(200, type, broken[rel]);
       return;
     }
-    fs.readFile(file, (err, body) => {
+    const serve = () => fs.readFile(file, (err, body) => {
       if (err) answer(404, 'text/plain', Buffer.from('not found\n'));
       else if (prelude !== null && rel === 'index.html') {
         answer(200, type, Buffer.from(String(body).replace(/<head>/i, `$&<script src="${PRELUDE}"></script>`)));
       } else answer(200, type, body);
     });
+    if (holding.has(rel)) holding.get(rel).released.then(serve);
+    else serve();
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -79,6 +88,7 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
     url: `http://127.0.0.1:${port}/`,
     // Bytes sent per path since the start or the last reset.
     sent,
+    release: (rel) => holding.get(rel).release(),
     close: () => new Promise((resolve) => {
       server.closeAllConnections?.();
       server.close(() => resolve());

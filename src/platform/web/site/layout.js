@@ -1,44 +1,69 @@
 // Where the picture goes: the largest 4:3 rectangle of whole device pixels
-// the page leaves, centred (letterboxed), with the on-screen pad below it
-// where the page is tall enough (portrait), else over its lower corners.
+// the page leaves inside its safe area (clear of notches and rounded
+// corners), centred (letterboxed). On a touch screen the on-screen pad has
+// its room from the start, so the picture keeps its place when the pad
+// appears: beside the picture in landscape (the D-pad at the left, B, A and
+// the menu at the right), below it in portrait, and over the picture's lower
+// corners only where the page has no room at all.
 // Laid out again on every resize, pixel ratio change and full-screen switch.
 import { HEIGHT, WIDTH } from './screen.js';
 
+// A phone or a tablet: its main pointer is a finger.
+export const touchFirst = () => matchMedia('(pointer: coarse)').matches;
+
+// The smallest a control may be, in CSS px, for a finger to hit it.
+const TOUCH_TARGET = 44;
+
+// The pad's room for buttons `button` px across: the D-pad's column at the
+// left and the buttons' at the right (landscape), or its band below the
+// picture (portrait). Matches page.css.
+const padSides = (button) => ({ left: 3.6 * button, right: 3.2 * button });
+const padBand = (button) => 3.8 * button;
+
 // screen: see screen.js (takes the backing store's size); padShown(): whether
-// the on-screen pad is on the page.
-export function makeLayout(stage, canvas, pad, screen, padShown) {
+// the on-screen pad is on the page; safe: an element spanning the safe area.
+export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
   function layout() {
     const dpr = window.devicePixelRatio || 1;
-    const viewWidth = stage.clientWidth;
-    const viewHeight = stage.clientHeight;
-    let areaHeight = viewHeight;
-    const button = Math.round(Math.max(44, Math.min(72, Math.min(viewWidth, viewHeight) / 7)));
+    const stageBox = stage.getBoundingClientRect();
+    const box = safe.getBoundingClientRect();
+    let area = {
+      left: box.left - stageBox.left, top: box.top - stageBox.top, width: box.width, height: box.height,
+    };
+    const withPad = padShown() || touchFirst();
+    const landscape = area.width > area.height;
+    const button = Math.round(Math.max(TOUCH_TARGET, Math.min(72, Math.min(area.width, area.height) / (landscape ? 8.5 : 7))));
     pad.style.setProperty('--pad-button', `${button}px`);
-    if (padShown()) {
-      const padNeeds = button * 3.8;
-      const pictureHeight = (viewWidth * HEIGHT) / WIDTH;
-      const below = viewHeight - pictureHeight >= padNeeds;
-      pad.classList.toggle('over', !below);
-      let lift = button * 0.4;
-      if (below) {
-        // The picture in the middle of what the pad leaves; the pad in the
-        // middle of its own band, within reach of the thumbs.
-        const padHeight = Math.max(padNeeds, (viewHeight - pictureHeight) / 2);
-        areaHeight = viewHeight - padHeight;
-        lift = Math.max(lift, (padHeight - button * 3) / 2);
+    let place = 'over';
+    let lift = button * 0.4;
+    if (withPad) {
+      const sides = padSides(button);
+      const pictureHeight = (area.width * HEIGHT) / WIDTH;
+      if (landscape && area.width - sides.left - sides.right >= (area.height * WIDTH) / HEIGHT / 2) {
+        // Beside: the picture between the two columns, as large as they leave.
+        place = 'beside';
+        area = { ...area, left: area.left + sides.left, width: area.width - sides.left - sides.right };
+      } else if (!landscape && area.height - pictureHeight >= padBand(button)) {
+        // Below: the picture in the middle of what the pad leaves; the pad
+        // in the middle of its own band, within reach of the thumbs.
+        place = 'below';
+        const band = Math.max(padBand(button), (area.height - pictureHeight) / 2);
+        area = { ...area, height: area.height - band };
+        lift = Math.max(lift, (band - button * 3) / 2);
       }
-      pad.style.setProperty('--pad-lift', `${lift}px`);
     }
-    const deviceWidth = Math.floor(viewWidth * dpr);
-    const deviceHeight = Math.floor(areaHeight * dpr);
+    pad.dataset.place = place;
+    pad.style.setProperty('--pad-lift', `${lift}px`);
+    const deviceWidth = Math.floor(area.width * dpr);
+    const deviceHeight = Math.floor(area.height * dpr);
     const fit = Math.min(deviceWidth / WIDTH, deviceHeight / HEIGHT);
     const width = Math.max(1, Math.round(WIDTH * fit));
     const height = Math.max(1, Math.round(HEIGHT * fit));
     screen.setSize(width, height);
     canvas.style.width = `${width / dpr}px`;
     canvas.style.height = `${height / dpr}px`;
-    canvas.style.left = `${(viewWidth - width / dpr) / 2}px`;
-    canvas.style.top = `${(areaHeight - height / dpr) / 2}px`;
+    canvas.style.left = `${area.left + (area.width - width / dpr) / 2}px`;
+    canvas.style.top = `${area.top + (area.height - height / dpr) / 2}px`;
   }
 
   window.addEventListener('resize', layout);

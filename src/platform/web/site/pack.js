@@ -1,8 +1,10 @@
-// Loading the site's files before the game starts: the game's wasm, the
-// font, the pictures (decoded, black keyed out where a file has no alpha, as
-// on the desktop) and the music (decoded), with the bytes received shown on
-// the progress bar. A file that cannot be had is kept as the Error saying
-// why ("HTTP 404"), for the game to report when it asks for it.
+// Loading the site's files in the order the player needs them: first what
+// the title shows (the game's wasm, the font, the title's picture), then in
+// the background the rest, a few at a time: the room's pictures, the music,
+// the endings. Pictures are decoded (black keyed out where a file has no
+// alpha, as on the desktop), the music too. A file that cannot be had is
+// kept as the Error saying why ("HTTP 404"), for the game to report when it
+// asks for it.
 import { report } from './report.js';
 import { COLOR_KEY } from './shared_constants.js';
 
@@ -63,21 +65,34 @@ function decodeTrack(bytes) {
   return decoder.decodeAudioData(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength));
 }
 
-// manifest: [[path, bytes], ...] (written into index.html by make-site.sh);
-// bar: the progress bar's element. Fetching starts at once.
-export function loadPack(manifest, bar) {
-  const received = new Map();  // path -> bytes so far
-  function showProgress() {
-    let expected = 0;
-    let got = 0;
-    for (const [path, size] of manifest) {
-      expected += size;
-      got += Math.min(received.get(path) || 0, size);
+// Files fetched at once in the background: enough to keep the line busy
+// across round trips, few enough that the next file the player needs is not
+// held up by the last.
+const BACKGROUND_FETCHES = 3;
+
+// manifest: [[path, bytes, rank], ...] in load order (written into
+// index.html by make-site.sh); rank 0 is what the title needs.
+// onProgress() is called as bytes come in (see progress()).
+export function loadPack(manifest, onProgress = () => {}) {
+  const received = new Map();  // path -> bytes so far (Infinity once settled)
+
+  // Percent of the bytes in, of the title's files and of all.
+  function progress() {
+    const sums = { title: [0, 0], all: [0, 0] };
+    for (const [path, size, rank] of manifest) {
+      const got = Math.min(received.get(path) || 0, size);
+      for (const key of rank === 0 ? ['title', 'all'] : ['all']) {
+        sums[key][0] += got;
+        sums[key][1] += size;
+      }
     }
-    const percent = expected > 0 ? Math.floor((100 * got) / expected) : 100;
-    bar.firstElementChild.style.width = `${percent}%`;
-    bar.setAttribute('aria-valuenow', String(percent));
+    const percent = ([got, expected]) => (expected > 0 ? Math.floor((100 * got) / expected) : 100);
+    return { title: percent(sums.title), all: percent(sums.all) };
   }
+  const note = (path, bytes) => {
+    received.set(path, bytes);
+    onProgress();
+  };
 
   // The file's bytes, or an Error whose message says why not.
   async function fetchBytes(path) {
@@ -90,8 +105,7 @@ export function loadPack(manifest, bar) {
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
     if (!response.body || !response.body.getReader) {
       const whole = new Uint8Array(await response.arrayBuffer());
-      received.set(path, whole.length);
-      showProgress();
+      note(path, whole.length);
       return whole;
     }
     const reader = response.body.getReader();
@@ -102,8 +116,7 @@ export function loadPack(manifest, bar) {
       if (done) break;
       chunks.push(value);
       length += value.length;
-      received.set(path, length);
-      showProgress();
+      note(path, length);
     }
     const bytes = new Uint8Array(length);
     let at = 0;
@@ -114,7 +127,7 @@ export function loadPack(manifest, bar) {
     return bytes;
   }
 
-  const pictures = new Map();  // path -> picture, or an Error
+  const pictures = new Map();  // path -> picture, Error, or the Promise of one
   const tracks = new Map();    // path -> AudioBuffer, or an Error
   const trackListeners = [];
 
@@ -133,19 +146,28 @@ export function loadPack(manifest, bar) {
     }
   }
 
-  async function loadPicture(path) {
-    try {
-      const bytes = await fetchBytes(path);
-      pictures.set(path, await decodePicture(bytes).catch(() => { throw new Error('cannot decode the picture'); }));
-    } catch (error) {
-      pictures.set(path, error);
-    }
+  // Every picture is known from the start: until it is in, as the Promise of
+  // what it will be.
+  const settlePicture = new Map();
+  for (const [path] of manifest) {
+    if (path.startsWith('img/')) pictures.set(path, new Promise((resolve) => settlePicture.set(path, resolve)));
   }
 
-  async function loadTrack(path, after) {
+  async function loadPicture(path) {
+    let picture;
     try {
       const bytes = await fetchBytes(path);
-      await after;
+      picture = await decodePicture(bytes).catch(() => { throw new Error('cannot decode the picture'); });
+    } catch (error) {
+      picture = error;
+    }
+    pictures.set(path, picture);
+    settlePicture.get(path)(picture);
+  }
+
+  async function loadTrack(path) {
+    try {
+      const bytes = await fetchBytes(path);
       tracks.set(path, await decodeTrack(bytes).catch(() => { throw new Error('cannot decode the music'); }));
     } catch (error) {
       tracks.set(path, error);
@@ -153,25 +175,54 @@ export function loadPack(manifest, bar) {
     for (const listener of trackListeners) listener(path);
   }
 
+  let wasm = null;
+  // Starts loading one file; resolves once it is settled, whatever came.
+  function load(path) {
+    let loaded;
+    if (path === 'olvend.wasm') {
+      wasm = fetchBytes(path);
+      loaded = wasm.catch(() => {});
+    } else if (path.startsWith('fonts/')) {
+      loaded = loadFont(path);
+    } else if (path.startsWith('img/')) {
+      loaded = loadPicture(path);
+    } else if (path.startsWith('mp3/')) {
+      loaded = loadTrack(path);
+    } else {
+      loaded = fetchBytes(path).catch(() => {});
+    }
+    return loaded.then(() => note(path, Infinity));
+  }
+
   const files = manifest.map(([path]) => path);
-  const done = (path) => () => {
-    received.set(path, Infinity);
-    showProgress();
-  };
-  const wasm = fetchBytes('olvend.wasm');
-  const font = Promise.all(files.filter((path) => path.startsWith('fonts/')).map((path) => loadFont(path).then(done(path))));
-  // The game starts once its pictures and font are in. The music, the
-  // largest files, is decoded after them, so as not to hold up the first
-  // frame; a track asked for before then starts when it is ready.
-  const picturesDone = Promise.all(files.filter((path) => path.startsWith('img/'))
-    .map((path) => loadPicture(path).then(done(path))));
-  const music = Promise.all(files.filter((path) => path.startsWith('mp3/'))
-    .map((path) => loadTrack(path, picturesDone).then(done(path))));
+  const first = manifest.filter(([, , rank]) => rank === 0).map(([path]) => path);
+  const later = manifest.filter(([, , rank]) => rank !== 0).map(([path]) => path);
+  const title = Promise.all(first.map(load));
+  if (wasm === null) wasm = Promise.reject(new Error('olvend.wasm is not in the pack'));
+  // The rest once the title's files are in, so as not to share the line with
+  // them; in order, a few at a time.
+  const all = title.then(() => new Promise((resolve) => {
+    let next = 0;
+    let running = 0;
+    const more = () => {
+      if (next >= later.length && running === 0) resolve();
+      while (running < BACKGROUND_FETCHES && next < later.length) {
+        running += 1;
+        load(later[next++]).then(() => {
+          running -= 1;
+          more();
+        });
+      }
+    };
+    more();
+  }));
 
   return {
-    files, pictures, tracks, wasm,
-    ready: Promise.all([font, picturesDone]).then(() => undefined),
-    music: music.then(() => undefined),
+    files, pictures, tracks, wasm, progress,
+    // The title's files are in (or have failed): the game may start.
+    title: title.then(() => undefined),
+    // Every file is in (or has failed), the music decoded.
+    all: all.then(() => undefined),
     // listener(path) once each track has been decoded (or has failed).
     onTrack: (listener) => trackListeners.push(listener),
   };

@@ -1,6 +1,9 @@
-// The page around the game. It loads the site's files with a progress bar
-// (pack.js), starts the compiled game (olvend.js + olvend.wasm) once the
-// pictures are in, and stands behind the web face's calls
+// The page around the game. It loads the site's files in the order the
+// player needs them (pack.js), with the loading screen (loading.js), starts
+// the compiled game (olvend.js + olvend.wasm) once the title's files are in,
+// holds it while a picture it draws is still on its way (frame-record.js),
+// mirrors what it shows into words for screen readers (reader.js), keeps the
+// site for offline play (sw.js), and stands behind the web face's calls
 // (src/platform/web/olvend_web.js calls the `page` object handed to it):
 // the picture (screen.js), the music (sound.js), the on-screen pad
 // (touch-pad.js), the layout and full screen (layout.js). It shows the start hint until the
@@ -8,9 +11,13 @@
 // the page's language (language.js), which its language button switches.
 // index.html?debug adds window.olvend for tests (debug.js).
 import { exposeDebugHooks } from './debug.js';
+import { makeFrameRecord } from './frame-record.js';
 import { chooseLanguage, otherLanguageAddress, wordsOf } from './language.js';
-import { makeLayout, toggleFullscreen } from './layout.js';
+import { makeLayout, toggleFullscreen, touchFirst } from './layout.js';
+import { makeLoading } from './loading.js';
 import { loadPack } from './pack.js';
+import { makeReader } from './reader.js';
+import { report } from './report.js';
 import { makeScreen } from './screen.js';
 import { makeSound } from './sound.js';
 import { makeTouchPad } from './touch-pad.js';
@@ -33,8 +40,16 @@ switchLanguage.title = words.switchLabel;
 switchLanguage.setAttribute('aria-label', words.switchLabel);
 switchLanguage.addEventListener('click', () => location.assign(otherLanguageAddress(location.href, language)));
 
-const pack = loadPack(JSON.parse(el('pack').textContent), el('loading'));
+const loading = makeLoading(el('loading'));
+let waitingForFile = false;
+const pack = loadPack(JSON.parse(el('pack').textContent), () => {
+  const progress = pack.progress();
+  loading.set(waitingForFile ? progress.all : progress.title);
+});
 const screen = makeScreen(el('screen'), pack.pictures, language);
+const record = makeFrameRecord(screen, screen.pathOf);
+const reader = makeReader(el('reader'));
+record.onFrame(reader.frame);
 const sound = makeSound(pack.tracks, pack.files);
 pack.onTrack((path) => sound.trackReady(path));
 let layout = () => {};
@@ -42,11 +57,11 @@ let game = null;  // the compiled game, once made (below)
 const touchPad = makeTouchPad(stage, el('touch-pad'), () => layout(), (finger, bits, touched) => {
   if (game) game._olvend_touch(finger, bits, touched ? 1 : 0);
 });
-layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown);
+layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown, el('safe-area'));
 
 function failed(message) {
   console.error(`olvend: ${message}`);
-  el('loading').hidden = true;
+  loading.show(false);
   el('ended').hidden = false;
   el('ended').querySelector('p').textContent = words.failed;
   el('play-again').onclick = () => location.reload();
@@ -54,6 +69,22 @@ function failed(message) {
 
 let started = false;
 let hasEnded = false;
+
+// The game makes all its texts ready at its start. Made at once, on a slow
+// phone that would hold up the title by seconds; they are made in the idle
+// time after it instead, and a text drawn before its turn is made then.
+const toPrepare = [];
+const idle = window.requestIdleCallback || ((work) => setTimeout(() => work(null), 0));
+function prepareSome(deadline) {
+  do {
+    screen.prepareText(...toPrepare.shift());
+  } while (toPrepare.length > 0 && deadline !== null && deadline.timeRemaining() > 4);
+  if (toPrepare.length > 0) idle(prepareSome);
+}
+function prepareText(...text) {
+  toPrepare.push(text);
+  if (toPrepare.length === 1) idle(prepareSome);
+}
 
 function start() {
   hasEnded = false;
@@ -71,10 +102,10 @@ function gesture() {
 // What the game calls (through src/platform/web/olvend_web.js).
 const page = {
   loadImage: screen.loadImage,
-  drawImage: screen.drawImage,
-  clear: screen.clear,
-  drawText: screen.drawText,
-  prepareText: screen.prepareText,
+  drawImage: record.drawImage,
+  clear: record.clear,
+  drawText: record.drawText,
+  prepareText,
   playMusic: sound.playMusic,
   stopMusic: sound.stopMusic,
   hold: sound.hold,
@@ -83,6 +114,17 @@ const page = {
   toggleFullscreen,
   soundEnabled: sound.setEnabled,
   showTouchPad: touchPad.show,
+  // Whether the frame just drawn showed a picture still on its way: the
+  // game holds till it is in, with the loading screen over the picture.
+  waiting() {
+    const waiting = record.waiting();
+    if (waiting !== waitingForFile) {
+      waitingForFile = waiting;
+      loading.set(pack.progress().all);
+      loading.show(waiting);
+    }
+    return waiting;
+  },
   ended() {
     hasEnded = true;
     el('ended').hidden = false;
@@ -124,18 +166,28 @@ el('fullscreen').addEventListener('click', (event) => {
   event.currentTarget.blur();  // Return stays the game's
 });
 
-const ready = Promise.all([pack.ready, runtime]).then(() => {
-  el('loading').hidden = true;
+const ready = Promise.all([pack.title, runtime]).then(() => {
+  loading.show(false);
   started = true;
   el('start-hint').hidden = false;
+  // On a phone the pad is there from the start (its room was kept), so the
+  // first tap on it both starts the sound and plays.
+  if (touchFirst()) touchPad.show(true);
   start();
+});
+
+// The site kept for offline play, once the page has all it needs: its
+// fetching never shares the line with the page's own.
+pack.all.then(() => {
+  if (!('serviceWorker' in navigator)) return;
+  navigator.serviceWorker.register('sw.js').catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));
 });
 
 if (new URLSearchParams(location.search).has('debug')) {
   exposeDebugHooks({
     game: () => game,
-    // The music too, so that a test's first key finds it decoded.
-    ready: Promise.all([ready, pack.music]).then(() => undefined),
+    // Every file, the music too, so that a test's first key finds all in.
+    ready: Promise.all([ready, pack.all]).then(() => undefined),
     sound,
     screen,
     ended: () => hasEnded,

@@ -115,12 +115,16 @@ function mirrorImage(image, opaque) {
   return made;
 }
 
-// pictures: path -> decoded picture or Error (see pack.js); language: 'ja'
+// pictures: path -> decoded picture, Error, or the Promise of one (pack.js);
+// language: 'ja'
 // or 'en', the language the game's texts come in (language.js).
 export function makeScreen(canvas, pictures, language = 'ja') {
   const proportional = language === 'en';
   const ctx = canvas.getContext('2d', { alpha: false });
-  const images = [];         // id -> picture
+  const images = [];         // id -> picture (null: on its way, or failed)
+  const paths = [];          // id -> path
+  const coming = new Set();  // ids of pictures still on their way
+  const arrivals = [];
   const imageIds = new Map();
   let scale = 1;             // device pixels per game pixel
   let size = [WIDTH, HEIGHT];  // the backing store wanted, taken between frames
@@ -184,7 +188,8 @@ export function makeScreen(canvas, pictures, language = 'ja') {
   }
 
   return {
-    // An id >= 0, or -1 after a line on the console.
+    // An id >= 0, or -1 after a line on the console. A picture still on its
+    // way gets its id now and is drawn once it is in (pending(id) till then).
     loadImage(path) {
       if (imageIds.has(path)) return imageIds.get(path);
       const picture = pictures.get(path);
@@ -192,10 +197,29 @@ export function makeScreen(canvas, pictures, language = 'ja') {
         report(path, picture ? picture.message : 'not in the pack');
         return -1;
       }
-      images.push(picture);
-      imageIds.set(path, images.length - 1);
-      return images.length - 1;
+      const id = images.length;
+      imageIds.set(path, id);
+      paths[id] = path;
+      if (picture instanceof Promise) {
+        images.push(null);
+        coming.add(id);
+        picture.then((settled) => {
+          coming.delete(id);
+          if (settled instanceof Error) report(path, settled.message);
+          else images[id] = settled;
+          for (const listener of arrivals) listener(id);
+        });
+      } else {
+        images.push(picture);
+      }
+      return id;
     },
+
+    // Whether picture `id` is still on its way; listener(id) when one has
+    // come (or has failed).
+    pending: (id) => coming.has(id),
+    pathOf: (id) => paths[id],
+    onArrival: (listener) => arrivals.push(listener),
 
     clear() {
       applySize();

@@ -2,7 +2,8 @@
 // It only shows and reports: which button each finger is on, in the game's
 // pad bits (src/platform/shared_constants.txt), goes to the game's input
 // (WebInput::touch), which keeps what is held and tapped and says when the
-// pad shows: from the first touch, and not while a game pad is plugged in.
+// pad shows: from the first touch, and not while a game pad is plugged in
+// (on a phone, page.js shows it from the start).
 // A finger may slide from one button to the next.
 import {
   PAD_INPUT_2, PAD_INPUT_3, PAD_INPUT_DOWN, PAD_INPUT_LEFT, PAD_INPUT_RIGHT, PAD_INPUT_UP,

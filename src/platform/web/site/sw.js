@@ -1,0 +1,59 @@
+// The service worker: after one visit the whole site is kept in a cache
+// named after its build, and the game plays without a network. The build's
+// name and its files are written in by stamp-site.sh.
+//
+// A page is always one build, never a mix: the page itself (index.html)
+// comes from the network when there is one, and when it names a newer build
+// than this worker's, this worker drops its cache, so that everything that
+// page asks for comes from the network too; the newer build's worker takes
+// over as soon as it has cached its own files, and deletes the old cache.
+const BUILD = '@BUILD@';
+const FILES = @FILES@;
+const CACHE = `olvend-${BUILD}`;
+const PAGE = new URL('index.html', self.registration.scope).href;
+const STAMP = /<meta name="olvend-build" content="([^"]*)"/;
+
+self.addEventListener('install', (event) => {
+  event.waitUntil((async () => {
+    const cache = await caches.open(CACHE);
+    // Past the browser's own cache, which may hold a file of another build.
+    await cache.addAll(FILES.map((file) => new Request(encodeURI(file), { cache: 'no-cache' })));
+    await self.skipWaiting();
+  })());
+});
+
+self.addEventListener('activate', (event) => {
+  event.waitUntil((async () => {
+    for (const name of await caches.keys()) {
+      if (name.startsWith('olvend-') && name !== CACHE) await caches.delete(name);
+    }
+    await self.clients.claim();
+  })());
+});
+
+async function page(request) {
+  let response;
+  try {
+    response = await fetch(request);
+  } catch (error) {
+    const kept = await caches.match(PAGE, { cacheName: CACHE });
+    if (kept) return kept;
+    throw error;
+  }
+  if (!response.ok) return response;
+  const text = await response.text();
+  const stamp = STAMP.exec(text);
+  if (stamp && stamp[1] !== BUILD) await caches.delete(CACHE);
+  return new Response(text, { status: response.status, statusText: response.statusText, headers: response.headers });
+}
+
+async function file(request) {
+  const kept = await caches.match(request, { cacheName: CACHE });
+  return kept || fetch(request);
+}
+
+self.addEventListener('fetch', (event) => {
+  const { request } = event;
+  if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
+  event.respondWith(request.mode === 'navigate' ? page(request) : file(request));
+});

@@ -1,0 +1,101 @@
+// make bench-web, the phone's part: the title's time on Lighthouse's mobile
+// profile, in headless Chromium against the site served on 127.0.0.1. Not a
+// test: it prints its figures beside their goals and exits 0 once measured.
+//
+//   node bench-mobile.mjs [RUNS]     (medians of RUNS visits, default 3)
+//
+// The profile, set through CDP on the page and on the site's service worker:
+// 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip, the CPU 4x slower.
+// - first visit: a fresh profile, the browser's cache off;
+// - second visit: the same profile again, the site kept from the first
+//   (the service worker's cache; the server's files are all no-store).
+// The time is from the navigation's start to the end of the animation frame
+// that drew the first game frame: the title with its picture. The bytes are
+// what the server sent until then.
+import { launchBrowser, PHONE_LANDSCAPE } from './lib/browser.mjs';
+import { SITE } from './lib/paths.mjs';
+import { startServer } from './lib/server.mjs';
+
+const RUNS = Math.max(1, Number(process.argv[2]) || 3);
+const BEFORE = { first: 7000 };  // ms on this profile before the load order, the WOFF2 font and the cache
+const KB = 1000;
+
+export const MOBILE = {
+  network: { offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 750e3 / 8 },
+  cpu: 4,
+};
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+};
+
+// Runs in the page before its own scripts: notes when the first game frame
+// has been drawn.
+function timeTitle() {
+  const native = window.requestAnimationFrame.bind(window);
+  window.__title = null;
+  window.requestAnimationFrame = (callback) => native((time) => {
+    callback(time);
+    if (window.__title === null && window.olvend && window.olvend.frames() >= 1) window.__title = performance.now();
+  });
+}
+
+// The profile on a CDP session (the page's or a worker's).
+async function throttle(cdp, { cache }) {
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', MOBILE.network);
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: !cache });
+}
+
+async function visit(browser, server, { cache }) {
+  const { context } = browser;
+  const page = context.pages()[0] || (await context.newPage());
+  const cdp = await context.newCDPSession(page);
+  await throttle(cdp, { cache });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: MOBILE.cpu });
+  server.sent.clear();
+  await page.goto(`${server.url}?debug`, { waitUntil: 'commit' });
+  await page.waitForFunction(() => window.__title !== null, null, { timeout: 120000, polling: 20 });
+  const title = await page.evaluate(() => window.__title);
+  const bytes = [...server.sent.values()].reduce((a, b) => a + b, 0);
+  // Everything in, and the site kept, before the next visit.
+  await page.waitForFunction(() => window.olvend && window.olvend.ready, null, { timeout: 300000, polling: 100 });
+  await page.evaluate(() => window.olvend.ready);
+  await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready).catch(() => {});
+  await page.goto('about:blank');
+  await cdp.detach();
+  return { title, bytes };
+}
+
+const server = await startServer({ root: SITE });
+const first = [];
+const second = [];
+for (let i = 0; i < RUNS; i++) {
+  const browser = await launchBrowser(PHONE_LANDSCAPE);
+  try {
+    await browser.context.addInitScript(timeTitle);
+    first.push(await visit(browser, server, { cache: false }));
+    second.push(await visit(browser, server, { cache: true }));
+  } finally {
+    await browser.close();
+  }
+}
+await server.close();
+
+const rows = [
+  ['first visit: navigation to the title', `${median(first.map((v) => v.title)).toFixed(0)} ms`, '<= 2500 ms',
+    `before: ${BEFORE.first} ms`, median(first.map((v) => v.title)) <= 2500],
+  ['first visit: bytes before the title', `${(median(first.map((v) => v.bytes)) / KB).toFixed(1)} KB`, '',
+    'before: the whole site', null],
+  ['second visit: navigation to the title', `${median(second.map((v) => v.title)).toFixed(0)} ms`, '<= 1000 ms',
+    '', median(second.map((v) => v.title)) <= 1000],
+  ['second visit: bytes before the title', `${(median(second.map((v) => v.bytes)) / KB).toFixed(1)} KB`, '', '', null],
+];
+console.log(`Olvend on a phone's connection (1.6 Mbit/s down, 750 kbit/s up, 150 ms, CPU x4): median of ${RUNS} visits`);
+const width = Math.max(...rows.map((r) => r[0].length));
+for (const [name, value, goal, before, met] of rows) {
+  const verdict = met === null ? '' : met ? 'ok' : 'OVER';
+  console.log(`  ${name.padEnd(width)}  ${value.padStart(10)}  ${goal.padEnd(11)} ${verdict.padEnd(4)} ${before}`);
+}
