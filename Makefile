@@ -177,9 +177,13 @@ test-web: build web web-test-tools
 
 # The site's figures in headless Chromium: sizes, time to the first title
 # frame, script time per frame, memory after a whole play (BENCH_RUNS runs);
-# and game frames a second in each engine with a large picture.
+# and game frames a second in each engine with a large picture; then the
+# title's time on a phone's connection, first and second visit (medians of
+# MOBILE_RUNS).
+MOBILE_RUNS ?= 3
 bench-web: web web-test-tools
 	cd tests/web && OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site node bench-web.mjs $(BENCH_RUNS)
+	cd tests/web && OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site node bench-mobile.mjs $(MOBILE_RUNS)
 
 # Node.js and npm where the machine has none, then the drivers as pinned;
 # they never download a browser of their own: the tests use Debian's.
