@@ -199,9 +199,11 @@ export function loadPack(manifest, onProgress = () => {}) {
   const later = manifest.filter(([, , rank]) => rank !== 0).map(([path]) => path);
   const title = Promise.all(first.map(load));
   if (wasm === null) wasm = Promise.reject(new Error('olvend.wasm is not in the pack'));
-  // The rest once the title's files are in, so as not to share the line with
-  // them; in order, a few at a time.
-  const all = title.then(() => new Promise((resolve) => {
+  // The rest once the title shows (loadRest()), so as not to share the line
+  // or the processor with it; in order, a few at a time.
+  let loadRest;
+  const rest = new Promise((resolve) => { loadRest = resolve; });
+  const all = Promise.all([title, rest]).then(() => new Promise((resolve) => {
     let next = 0;
     let running = 0;
     const more = () => {
@@ -223,6 +225,8 @@ export function loadPack(manifest, onProgress = () => {}) {
     title: title.then(() => undefined),
     // Every file is in (or has failed), the music decoded.
     all: all.then(() => undefined),
+    // Starts loading what the title does not need (once).
+    loadRest: () => loadRest(),
     // listener(path) once each track has been decoded (or has failed).
     onTrack: (listener) => trackListeners.push(listener),
   };

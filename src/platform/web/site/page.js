@@ -174,6 +174,9 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
   // first tap on it both starts the sound and plays.
   if (touchFirst()) touchPad.show(true);
   start();
+  // The rest of the files once the title has been drawn (the game's first
+  // frame comes on this same animation frame, before this).
+  requestAnimationFrame(() => pack.loadRest());
 });
 
 // The site kept for offline play, once the page has all it needs: its
