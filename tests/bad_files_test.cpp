@@ -1,5 +1,5 @@
 // Broken asset packs, played through on the offscreen face: each bad file is
-// one line on stderr naming it, and the game plays on to its end with black
+// one line naming it, and the game plays on to its end with black
 // where a picture would be and no text where there is no font.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,6 +11,7 @@
 
 #include "harness.h"
 #include "platform/headless/offscreen.h"
+#include "platform/problems.h"
 #include "state/assets.h"
 #include "support/fed_input.h"
 
@@ -27,15 +28,6 @@ std::string readAll(const fs::path& path) {
 
 void writeAll(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
-// The game's own lines ("olvend: ..."): a decoder may say its own piece
-// too (libpng, mpg123), which is theirs to say.
-int lines(const std::string& text) {
-    std::istringstream in(text);
-    int count = 0;
-    for (std::string line; std::getline(in, line);) count += line.rfind("olvend: ", 0) == 0 ? 1 : 0;
-    return count;
-}
-
 // A copy of the default pack in a fresh directory, made the current one.
 class BrokenPack : public ::testing::Test {
 protected:
@@ -51,14 +43,15 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // The whole study ending on the offscreen face; returns stderr.
+    // The whole study ending on the offscreen face; what the game says of
+    // the bad files goes into `heard`.
     // Frame 34 shows the desk's first line at (100, 480) over the room: it
     // gives any lit pixel of that line, and the backdrop's pixel at (400, 100).
     struct Seen {
         unsigned messagePixel = 0;
         unsigned backdropPixel = 0;
     };
-    std::string playThrough(platform::OffscreenOutput& output, GameState& ended, Seen& seen) {
+    void playThrough(platform::OffscreenOutput& output, GameState& ended, Seen& seen) {
         std::ifstream in(fs::path(OLVEND_SOURCE_DIR) / "tests/scripts/ending2_study.txt");
         platform::Script script;
         std::string error;
@@ -66,7 +59,6 @@ protected:
         platform::ScriptInput input(std::move(script));
         game = GameState{};
         platform::attach(&input, &output);
-        ::testing::internal::CaptureStderr();
         long long frames = 0;
         EXPECT_TRUE(startGame());
         LoopEnd end;
@@ -81,14 +73,13 @@ protected:
             }
         }
         shutdownGame();
-        const std::string said = ::testing::internal::GetCapturedStderr();
         platform::detach();
         ended = game;
         EXPECT_EQ(end, LoopEnd::Quit);
-        return said;
     }
 
     fs::path dir_;
+    platform::ProblemLog heard;
 };
 
 TEST_F(BrokenPack, EveryImageMissingPlaysOnInBlackWithText) {
@@ -96,10 +87,10 @@ TEST_F(BrokenPack, EveryImageMissingPlaysOnInBlackWithText) {
     platform::OffscreenOutput output;
     GameState ended{};
     Seen seen;
-    const std::string said = playThrough(output, ended, seen);
+    playThrough(output, ended, seen);
     EXPECT_EQ(ended.screen, Title2);
-    for (const char* path : kImagePaths) EXPECT_NE(said.find(std::string("\"") + path + "\""), std::string::npos) << path;
-    EXPECT_EQ(lines(said), ImageCount) << said;
+    for (const char* path : kImagePaths) EXPECT_TRUE(heard.has(std::string("\"") + path + "\"")) << path;
+    EXPECT_EQ(heard.lines().size(), std::size_t{ImageCount}) << heard.text();
     EXPECT_NE(seen.messagePixel, 0u) << "the message is still drawn over the black room";
     EXPECT_EQ(seen.backdropPixel, 0u);
     EXPECT_EQ(output.pixel(10, 10), 0u);  // the final screen's picture is missing: black
@@ -126,15 +117,15 @@ TEST_P(BadBackdrop, OneLineNamingItThenBlackBehindThePlay) {
     platform::OffscreenOutput output;
     GameState ended{};
     Seen seen;
-    const std::string said = playThrough(output, ended, seen);
+    playThrough(output, ended, seen);
     EXPECT_EQ(ended.screen, Title2);
     EXPECT_EQ(seen.backdropPixel != 0, GetParam().loads);
     EXPECT_NE(seen.messagePixel, 0u);
     if (GetParam().loads) {
-        EXPECT_EQ(said, "");
+        EXPECT_EQ(heard.text(), "");
     } else {
-        EXPECT_EQ(lines(said), 1) << said;
-        EXPECT_NE(said.find("img/MAP.png"), std::string::npos) << said;
+        EXPECT_EQ(heard.lines().size(), 1u) << heard.text();
+        EXPECT_TRUE(heard.has("img/MAP.png")) << heard.text();
     }
 }
 
@@ -166,10 +157,10 @@ TEST_F(BrokenPack, NoFontPlaysOnWithoutText) {
     fs::remove(dir_ / "img" / "MAP.png");  // so that any text would show on black
     GameState ended{};
     Seen seen;
-    const std::string said = playThrough(output, ended, seen);
+    playThrough(output, ended, seen);
     EXPECT_EQ(ended.screen, Title2);
-    EXPECT_NE(said.find("no-such-font.ttf"), std::string::npos) << said;
-    EXPECT_EQ(lines(said), 2) << said;  // the font and the backdrop
+    EXPECT_TRUE(heard.has("no-such-font.ttf")) << heard.text();
+    EXPECT_EQ(heard.lines().size(), 2u) << heard.text();  // the font and the backdrop
     EXPECT_EQ(seen.messagePixel, 0u);
 }
 

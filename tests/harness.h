@@ -8,6 +8,7 @@
 
 #include "main/game_loop.h"
 #include "platform/headless/null_output.h"
+#include "platform/problems.h"
 #include "platform/recorded/recorder.h"
 #include "platform/recorded/script.h"
 #include "state/game_state.h"
@@ -41,6 +42,9 @@ public:
 
     const std::vector<std::string>& lastCalls() const { return frames.back().calls; }
 
+    // What the game said of its files: most tests run where there is no
+    // pack, and every picture is named missing here instead of on stderr.
+    platform::ProblemLog problems;
     std::vector<std::string> startupCalls;
     std::vector<FrameRecord> frames;  // one per frame run
     LoopEnd end = LoopEnd::Closed;

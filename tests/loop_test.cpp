@@ -93,6 +93,7 @@ TEST(Loop, RunGameReportsEndAndFrames) {
     platform::ScriptInput input(std::move(parsed));
     platform::NullOutput output;
     platform::Recorder recorder;
+    platform::ProblemLog missingPictures;  // run where there is no pack
     game = GameState{};
     platform::attach(&input, &output, &recorder);
     long long hooked = 0;

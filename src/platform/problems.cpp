@@ -9,6 +9,7 @@ namespace {
 
 std::vector<FileProblem> kept;
 bool gathering = kShowsProblemsBox;
+ProblemLog* listening = nullptr;
 
 // "font/ipag.ttf" for "C:\games\olvend\font/ipag.ttf" in "C:\games\olvend\",
 // with backslashes throughout: how Explorer shows the player's own folder.
@@ -27,8 +28,29 @@ std::string shownName(const std::string& file, const std::string& folder) {
 }  // namespace
 
 void reportProblem(const std::string& line) {
+    if (listening != nullptr) {
+        listening->lines_.push_back(line);
+        return;
+    }
     std::fprintf(stderr, "olvend: %s\n", line.c_str());
     std::fflush(stderr);
+}
+
+ProblemLog::ProblemLog() : before_(listening) { listening = this; }
+
+ProblemLog::~ProblemLog() { listening = before_; }
+
+std::string ProblemLog::text() const {
+    std::string all;
+    for (const std::string& line : lines_) all += line + "\n";
+    return all;
+}
+
+bool ProblemLog::has(const std::string& part) const {
+    for (const std::string& line : lines_) {
+        if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
 }
 
 void reportFileProblem(const std::string& file, const std::string& line, const std::string& without) {

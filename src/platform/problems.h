@@ -34,7 +34,7 @@ inline constexpr const char* kWithoutText = "the game plays without text";
 inline constexpr const char* kWithoutPicture = "the game plays without this picture";
 inline constexpr const char* kWithoutMusic = "the game plays without this music";
 
-// Writes "olvend: LINE" on stderr.
+// Writes "olvend: LINE" on stderr (or, while a ProblemLog is open, into it).
 void reportProblem(const std::string& line);
 
 // The same, for a file the game reads: the line on stderr, and (where the box
@@ -45,6 +45,32 @@ void reportFileProblem(const std::string& file, const std::string& line, const s
 // The file problems kept so far, in the order they came; later ones go to
 // stderr only (the box is shown once).
 std::vector<FileProblem> endGathering();
+
+// For tests that give the game a bad file on purpose: while one is open, the
+// lines go into it instead of onto stderr, so the test can check that the
+// problem was named and a passing run stays quiet. The latest one opened
+// hears; closing it gives the lines back to the one before (or stderr).
+class ProblemLog {
+public:
+    ProblemLog();
+    ~ProblemLog();
+    ProblemLog(const ProblemLog&) = delete;
+    ProblemLog& operator=(const ProblemLog&) = delete;
+
+    // Each line as reported, without "olvend: ".
+    const std::vector<std::string>& lines() const { return lines_; }
+    // All of them, one a line, for a test's failure message.
+    std::string text() const;
+    // Whether any line holds `part`.
+    bool has(const std::string& part) const;
+    // Forgets what was heard so far.
+    void clear() { lines_.clear(); }
+
+private:
+    friend void reportProblem(const std::string& line);
+    ProblemLog* before_;
+    std::vector<std::string> lines_;
+};
 
 // The message box's text: one line a file, named relative to `folder` (the
 // game's own folder, where the zip was unpacked) when it lies inside it, with

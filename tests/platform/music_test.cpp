@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/problems.h"
 #include "platform/sdl/music.h"
 #include "platform/sdl/music_fade.h"
 #include "test_files.h"
@@ -132,7 +133,7 @@ TEST_F(AudioDriver, NoDeviceIsOneLineThenSilence) {
     use("no-such-driver");
     for (const bool openedFirst : {true, false}) {
         platform::Music music;
-        ::testing::internal::CaptureStderr();
+        platform::ProblemLog heard;
         if (openedFirst) {
             EXPECT_FALSE(music.open());
         }
@@ -144,10 +145,9 @@ TEST_F(AudioDriver, NoDeviceIsOneLineThenSilence) {
         music.settle();
         music.stop();
         music.close();
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(testfiles::gameLines(said), 2) << said;
-        EXPECT_NE(said.find("no audio device"), std::string::npos) << said;
-        EXPECT_NE(said.find("x.txt"), std::string::npos) << said;
+        EXPECT_EQ(heard.lines().size(), 2u) << heard.text();
+        EXPECT_TRUE(heard.has("no audio device")) << heard.text();
+        EXPECT_TRUE(heard.has("x.txt")) << heard.text();
         EXPECT_FALSE(music.audible());
     }
 }
@@ -166,12 +166,11 @@ TEST_F(AudioDriver, MissingOrBrokenFileIsALineAndSilenceAndEndsWhatPlayed) {
     };
     for (const Case& c : {Case{testfiles::scratchPath("missing.mp3"), "cannot open music"},
                           Case{broken, "cannot play music"}, Case{empty, "cannot play music"}}) {
-        ::testing::internal::CaptureStderr();
+        platform::ProblemLog heard;
         music.play(c.path.c_str(), 3);
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(testfiles::gameLines(said), 1) << said;
-        EXPECT_NE(said.find(c.path), std::string::npos) << said;
-        EXPECT_NE(said.find(c.saying), std::string::npos) << said;
+        ASSERT_EQ(heard.lines().size(), 1u) << heard.text();
+        EXPECT_NE(heard.lines()[0].find(c.path), std::string::npos) << heard.text();
+        EXPECT_NE(heard.lines()[0].find(c.saying), std::string::npos) << heard.text();
         EXPECT_EQ(Mix_PlayingMusic(), 0);
     }
     music.close();
@@ -206,8 +205,13 @@ TEST_F(GamesMusic, LoopsPausesAndStops) {
     music.pause(false);
     EXPECT_EQ(Mix_PausedMusic(), 0);
     // A new piece ends the old (after its fade), whether or not it then opens.
-    music.play(testfiles::scratchPath("gone.mp3").c_str(), 3);
-    EXPECT_TRUE(settleUntil(music, [] { return Mix_PlayingMusic() == 0; }));
+    {
+        platform::ProblemLog heard;
+        music.play(testfiles::scratchPath("gone.mp3").c_str(), 3);
+        EXPECT_TRUE(settleUntil(music, [] { return Mix_PlayingMusic() == 0; }));
+        ASSERT_EQ(heard.lines().size(), 1u) << heard.text();
+        EXPECT_TRUE(heard.has("cannot open music \"" + testfiles::scratchPath("gone.mp3") + "\"")) << heard.text();
+    }
     music.play(title.c_str(), 3);
     music.stop();
     EXPECT_TRUE(settleUntil(music, [] { return Mix_PlayingMusic() == 0; }));

@@ -12,6 +12,7 @@
 #include "platform/backend.h"
 #include "platform/kit.h"
 #include "platform/headless/offscreen.h"
+#include "platform/problems.h"
 #include "test_files.h"
 
 namespace {
@@ -232,13 +233,12 @@ std::vector<unsigned char> pngHeader(unsigned w, unsigned h) {
 TEST_P(BadImage, GivesMinusOneAndOneLineNamingTheFile) {
     const std::string path = testfiles::scratchPath(GetParam().name);
     if (!GetParam().bytes.empty()) testfiles::writeBytes(path, GetParam().bytes);
-    ::testing::internal::CaptureStderr();
+    platform::ProblemLog heard;
     const int handle = LoadGraph(path.c_str());
-    const std::string said = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(handle, -1);
-    EXPECT_EQ(testfiles::gameLines(said), 1) << said;
-    EXPECT_NE(said.find(path), std::string::npos) << said;
-    EXPECT_NE(said.find(GetParam().saying), std::string::npos) << said;
+    ASSERT_EQ(heard.lines().size(), 1u) << heard.text();
+    EXPECT_NE(heard.lines()[0].find(path), std::string::npos) << heard.text();
+    EXPECT_NE(heard.lines()[0].find(GetParam().saying), std::string::npos) << heard.text();
     DrawGraph(0, 0, handle, 0);
     EXPECT_TRUE(allBlack());
 }
@@ -444,15 +444,14 @@ TEST(OffscreenNoFont, OneLineThenTextDrawsNothingAndImagesStillDo) {
         platform::OffscreenOutput out;
         out.useFontFile(c.file);
         platform::attach(nullptr, &out);
-        ::testing::internal::CaptureStderr();
+        platform::ProblemLog heard;
         ASSERT_EQ(DxLib_Init(), 0) << c.what;
         SetFontSize(28);
         ChangeFontType(2);
         DrawString(10, 10, "プレイ", GetColor(255, 255, 255));
         DrawFormatString(10, 50, GetColor(255, 255, 255), "%s", "操作方法");
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(testfiles::gameLines(said), 1) << c.what << ": " << said;
-        EXPECT_NE(said.find(c.file), std::string::npos) << said;
+        EXPECT_EQ(heard.lines().size(), 1u) << c.what << ": " << heard.text();
+        EXPECT_TRUE(heard.has(c.file)) << heard.text();
         for (int y = 0; y < 100; ++y) {
             for (int x = 0; x < 200; ++x) ASSERT_EQ(out.pixel(x, y), 0u) << c.what << " drew text at " << x << "," << y;
         }

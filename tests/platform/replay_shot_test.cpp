@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "state/assets.h"
 #include "test_files.h"
 
 namespace {
@@ -61,12 +62,15 @@ TEST(ReplayShot, SavesTheFramesAskedForAsDrawnWithNoDisplay) {
     const std::string s = script("down.txt", "1\n1 Down\n1\n");
     const std::string a = testfiles::scratchPath("frame1.png");
     const std::string b = testfiles::scratchPath("frame3.png");
-    std::string out;
+    std::string out, err;
     const int status = testfiles::run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(OLVEND_REPLAY) +
                                           " --assets " + emptyAssets() + " --shot 1=" + a + " --shot 3=" + b + " " + s,
-                                      out);
-    ASSERT_EQ(status, 0) << out;
+                                      out, err);
+    ASSERT_EQ(status, 0) << out << err;
     EXPECT_EQ(out, "{\"end\":\"closed\",\"frames\":3}\n");
+    // Each picture the empty folder lacks is named once.
+    EXPECT_EQ(testfiles::gameLines(err), ImageCount) << err;
+    for (const char* path : kImagePaths) EXPECT_NE(err.find(std::string("\"") + path + "\""), std::string::npos) << err;
 
     struct Expect {
         std::string file;
@@ -88,22 +92,23 @@ TEST(ReplayShot, RelativeShotPathsAreRelativeToWhereTheToolRuns) {
     const std::string s = script("one.txt", "1\n");
     const std::string here = testfiles::scratchPath("cwd");
     std::filesystem::create_directories(here);
-    std::string out;
+    std::string out, err;
     ASSERT_EQ(testfiles::run("cd " + here + " && " + OLVEND_REPLAY + " --assets " + emptyAssets() +
                                  " --shot 1=rel.png " + s,
-                             out),
-              0);
+                             out, err),
+              0)
+        << err;
     EXPECT_TRUE(std::filesystem::exists(here + "/rel.png"));
     EXPECT_FALSE(std::filesystem::exists(emptyAssets() + "/rel.png"));
 }
 
 TEST(ReplayShot, DrawingOffscreenLeavesTheTraceUnchanged) {
     const std::string s = script("walk.txt", "1\n1 Return\n3 Left\n1 X\n2\n1 Escape\n1\n");
-    std::string plain, rendered, shot;
+    std::string plain, rendered, shot, err;
     const std::string base = std::string(OLVEND_REPLAY) + " --trace --assets " + emptyAssets() + " ";
-    ASSERT_EQ(testfiles::run(base + s, plain), 0);
-    ASSERT_EQ(testfiles::run(base + "--render " + s, rendered), 0);
-    ASSERT_EQ(testfiles::run(base + "--shot 2=" + testfiles::scratchPath("t.png") + " " + s, shot), 0);
+    ASSERT_EQ(testfiles::run(base + s, plain, err), 0) << err;
+    ASSERT_EQ(testfiles::run(base + "--render " + s, rendered, err), 0) << err;
+    ASSERT_EQ(testfiles::run(base + "--shot 2=" + testfiles::scratchPath("t.png") + " " + s, shot, err), 0) << err;
     EXPECT_GT(plain.size(), 100u);
     EXPECT_EQ(rendered, plain);
     EXPECT_EQ(shot, plain);
@@ -111,11 +116,11 @@ TEST(ReplayShot, DrawingOffscreenLeavesTheTraceUnchanged) {
 
 TEST(ReplayShot, RenderPrintsWhatAFrameCostOnStderrOnly) {
     const std::string s = script("two.txt", "2\n");
-    std::string out, both;
-    ASSERT_EQ(testfiles::run(std::string(OLVEND_REPLAY) + " --render --assets " + emptyAssets() + " " + s, out), 0);
+    std::string out, err;
+    ASSERT_EQ(testfiles::run(std::string(OLVEND_REPLAY) + " --render --assets " + emptyAssets() + " " + s, out, err), 0)
+        << err;
     EXPECT_EQ(out, "{\"end\":\"closed\",\"frames\":2}\n");
-    ASSERT_EQ(testfiles::run(std::string(OLVEND_REPLAY) + " --render --assets " + emptyAssets() + " " + s, both, true), 0);
-    EXPECT_NE(both.find("render: 2 frames, mean "), std::string::npos) << both;
+    EXPECT_NE(err.find("render: 2 frames, mean "), std::string::npos) << err;
 }
 
 struct BadUse {

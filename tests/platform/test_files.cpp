@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <stdexcept>
 
@@ -55,6 +56,14 @@ int run(const std::string& command, std::string& out, bool withStderr) {
     while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, got);
     const int status = pclose(pipe);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int run(const std::string& command, std::string& out, std::string& err) {
+    const std::string errPath = scratchPath("stderr.txt");
+    const int status = run("(" + command + ") 2>" + errPath, out);
+    std::ifstream in(errPath, std::ios::binary);
+    err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return status;
 }
 
 int gameLines(const std::string& said) {

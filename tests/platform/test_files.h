@@ -42,5 +42,7 @@ std::string makeImage(const std::string& name, Kind kind, int w, int h, Fill fil
 // Runs a shell command; returns its exit status and fills `out` with its
 // standard output (standard error too when `withStderr`).
 int run(const std::string& command, std::string& out, bool withStderr = false);
+// The same, with its standard error apart in `err`.
+int run(const std::string& command, std::string& out, std::string& err);
 
 }  // namespace testfiles
