@@ -20,6 +20,7 @@
 #include "platform/kit.h"
 #include "platform/language/language_choice.h"
 #include "platform/language/translation.h"
+#include "platform/problems.h"
 #include "platform/recorded/script.h"
 #include "platform/sdl/font_lookup.h"
 #include "state/game_state.h"
@@ -157,19 +158,18 @@ TEST(Translation, InEnglishTheFacesAreHandedOnlyEnglishAndTheSameTextsInJapanese
     for (const std::string& text : japanese) EXPECT_EQ(platform::shownText(text.c_str()), text);
 }
 
-TEST(Translation, AMissingTextIsDrawnInJapaneseAndNamedOnceOnStderr) {
+TEST(Translation, AMissingTextIsDrawnInJapaneseAndNamedOnce) {
     TextsHanded output;
     platform::attach(nullptr, &output);
     platform::setLanguage(Language::English);
-    ::testing::internal::CaptureStderr();
+    platform::ProblemLog heard;
     DrawString(10, 10, "未訳の\n文", 0xffffff);
     DrawString(10, 10, "未訳の\n文", 0xffffff);
     DrawFormatString(10, 10, 0xffffff, "%s", "プレイ");
-    const std::string errors = ::testing::internal::GetCapturedStderr();
     platform::setLanguage(Language::Japanese);
     platform::detach();
     EXPECT_EQ(output.texts, (std::vector<std::string>{"未訳の\n文", "Play"}));
-    EXPECT_EQ(errors, "olvend: no English for \"未訳の\\n文\" in the translation table; drawn in Japanese\n");
+    EXPECT_EQ(heard.text(), "no English for \"未訳の\\n文\" in the translation table; drawn in Japanese\n");
 }
 
 TEST(LanguageChoice, LocalesJapaneseForJapaneseAndThePlainLocaleEnglishForOthers) {

@@ -6,6 +6,7 @@
 
 #include "main/game_loop.h"
 #include "platform/language/language_choice.h"
+#include "platform/problems.h"
 #include "platform/sdl/asset_pack.h"
 #include "platform/sdl/real_face.h"
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
     }
     std::string problem;
     platform::setLanguage(platform::chooseLanguage(lang, problem));
-    if (!problem.empty()) std::fprintf(stderr, "olvend: %s\n", problem.c_str());
+    if (!problem.empty()) platform::reportProblem(problem);
     // Before the game starts: it opens "img/..." and "mp3/..." relative to
     // wherever the process stands.
     platform::enterAssetPack();

@@ -2,7 +2,9 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
+#include <string>
+
+#include "platform/problems.h"
 
 namespace platform {
 
@@ -18,12 +20,12 @@ bool OffscreenOutput::init() {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, sized ? outputWidth_ : width_, sized ? outputHeight_ : height_, 32,
                                               SDL_PIXELFORMAT_RGB888);
     if (surface_ == nullptr) {
-        std::fprintf(stderr, "olvend: cannot make an offscreen surface: %s\n", SDL_GetError());
+        reportProblem(std::string("cannot make an offscreen surface: ") + SDL_GetError());
         return false;
     }
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
     if (renderer_ == nullptr) {
-        std::fprintf(stderr, "olvend: cannot draw offscreen: %s\n", SDL_GetError());
+        reportProblem(std::string("cannot draw offscreen: ") + SDL_GetError());
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
         return false;
@@ -60,7 +62,7 @@ bool OffscreenOutput::save(const char* path) {
     deferred_.flush();
     if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(surface_, path) != 0) {
-        std::fprintf(stderr, "olvend: cannot save \"%s\": %s\n", path, IMG_GetError());
+        reportProblem(std::string("cannot save \"") + path + "\": " + IMG_GetError());
         return false;
     }
     return true;

@@ -1,11 +1,12 @@
 #include "platform/language/translation.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/problems.h"
 
 namespace platform {
 namespace {
@@ -48,8 +49,7 @@ const char* shownText(const char* text) {
     if (reported.insert(text).second) {
         std::string oneLine;  // a line break written \n, as in the table
         for (const char* c = text; *c != '\0'; ++c) oneLine += *c == '\n' ? std::string("\\n") : std::string(1, *c);
-        std::fprintf(stderr, "olvend: no English for \"%s\" in the translation table; drawn in Japanese\n",
-                     oneLine.c_str());
+        reportProblem("no English for \"" + oneLine + "\" in the translation table; drawn in Japanese");
     }
     return text;
 }

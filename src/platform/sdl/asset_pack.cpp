@@ -2,9 +2,10 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <string>
 #include <system_error>
+
+#include "platform/problems.h"
 
 // Set by the build; the defaults only keep a stray compile working.
 #ifndef OLVEND_PLAIN_BINDIR
@@ -131,14 +132,13 @@ void enterAssetPack() {
     if (!pack) {
         std::string looked;
         for (const fs::path& candidate : candidates) looked += (looked.empty() ? "" : ", ") + candidate.string();
-        std::fprintf(stderr, "olvend: no \"img\" or \"mp3\" folder here and no installed pack (looked in %s); "
-                             "pictures and music will be missing\n",
-                     looked.c_str());
+        reportProblem("no \"img\" or \"mp3\" folder here and no installed pack (looked in " + looked +
+                      "); pictures and music will be missing");
         return;
     }
     fs::current_path(*pack, error);
     if (error) {
-        std::fprintf(stderr, "olvend: cannot enter the pack %s: %s\n", pack->string().c_str(), error.message().c_str());
+        reportProblem("cannot enter the pack " + pack->string() + ": " + error.message());
     }
 }
 

@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "platform/problems.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/problems_box.h"
 #include "platform/sdl/sdl_keys.h"
@@ -22,7 +24,7 @@ void failedStart(const char* format, ...) {
     va_start(arguments, format);
     std::vsnprintf(reason, sizeof reason, format, arguments);
     va_end(arguments);
-    std::fprintf(stderr, "olvend: %s\n", reason);
+    platform::reportProblem(reason);
     SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Olvend", reason, nullptr);
 }
 
@@ -110,7 +112,7 @@ bool SdlWindow::init() {
         subsystems_ |= SDL_INIT_GAMECONTROLLER;
         pad_.open();
     } else {
-        std::fprintf(stderr, "olvend: no game pad support (%s); the keyboard alone plays\n", SDL_GetError());
+        reportProblem(std::string("no game pad support (") + SDL_GetError() + "); the keyboard alone plays");
     }
     // The audio device is opened by the first piece of music the game asks
     // for, after its pictures are loaded.
@@ -250,7 +252,7 @@ void SdlWindow::toggleFullscreen() {
     // The desktop's own mode: no mode switch, the picture is scaled instead.
     const bool switched = SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
     if (!switched) {
-        std::fprintf(stderr, "olvend: cannot switch %s full screen: %s\n", full ? "out of" : "to", SDL_GetError());
+        reportProblem(std::string("cannot switch ") + (full ? "out of" : "to") + " full screen: " + SDL_GetError());
     }
     // Back in the window (or still in it), as it was before.
     if (placedByUs_ && full == switched) {

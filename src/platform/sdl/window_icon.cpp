@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 
 #include <cstddef>
-#include <cstdio>
+#include <string>
+
+#include "platform/problems.h"
 
 namespace platform {
 
@@ -16,7 +18,7 @@ void setWindowIcon(SDL_Window* window) {
     SDL_RWops* bytes = SDL_RWFromConstMem(kWindowIconPng, static_cast<int>(kWindowIconPng_SIZE));
     SDL_Surface* icon = bytes != nullptr ? IMG_Load_RW(bytes, 1) : nullptr;
     if (icon == nullptr) {
-        std::fprintf(stderr, "olvend: the window has no icon (%s)\n", IMG_GetError());
+        reportProblem(std::string("the window has no icon (") + IMG_GetError() + ")");
         return;
     }
     SDL_SetWindowIcon(window, icon);
