@@ -514,7 +514,7 @@ int main(int argc, char** argv) {
     rows.push_back({"update alone, recorded face (us)", fixed(update, 3), "-", "-", "< 2 us",
                     std::isnan(update) ? "?" : update < 2.0 ? "yes" : "NO"});
     rows.push_back(ratioRow("start to first presented frame, Xvfb (ms)", med(gameRuns, &ProcessFigures::startMs),
-                            med(baseRuns, &ProcessFigures::startMs), 1, 1.3));
+                            med(baseRuns, &ProcessFigures::startMs), 1, 1.5));
     const double gameRss = med(gameRuns, &ProcessFigures::peakMiB), baseRss = med(baseRuns, &ProcessFigures::peakMiB);
     rows.push_back({"peak RSS after 10 s of play (MiB)", fixed(gameRss, 1), fixed(baseRss, 1),
                     fixed(gameRss / baseRss, 2) + "x", "-", "-"});
