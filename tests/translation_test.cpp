@@ -22,37 +22,13 @@
 #include "platform/language/translation.h"
 #include "platform/problems.h"
 #include "platform/recorded/script.h"
+#include "platform/recorded/text_collector.h"
 #include "platform/sdl/font_lookup.h"
 #include "state/game_state.h"
 
 namespace {
 
 using platform::Language;
-
-// What a face is handed to draw, in the order first met.
-class TextsHanded : public platform::Output {
-public:
-    bool init() override { return true; }
-    void shutdown() override {}
-    void clear() override {}
-    void present() override {}
-    int loadImage(const char*) override { return 0; }
-    void drawImage(int, int, int, bool, bool) override {}
-    void setFontSize(int) override {}
-    void setFontType(int) override {}
-    void drawText(int, int, const char* text, unsigned) override { keep(text); }
-    void prepareText(const char* text, unsigned) override { keep(text); }
-    void playMusic(const char*, int) override {}
-    void stopMusic() override {}
-
-    std::vector<std::string> texts;
-
-private:
-    void keep(const char* text) {
-        if (seen_.insert(text).second) texts.emplace_back(text);
-    }
-    std::set<std::string> seen_;
-};
 
 std::vector<std::string> scriptFiles() {
     std::vector<std::string> files;
@@ -63,7 +39,7 @@ std::vector<std::string> scriptFiles() {
 }
 
 // Startup alone, then every scripted playthrough, in `language`.
-template <class Output = TextsHanded>
+template <class Output = platform::TextCollector>
 Output played(Language language) {
     platform::setLanguage(language);
     Output output;
@@ -89,7 +65,7 @@ Output played(Language language) {
     return output;
 }
 
-std::vector<std::string> textsHanded(Language language) { return played(language).texts; }
+std::vector<std::string> textsHanded(Language language) { return played(language).texts(); }
 
 // Every frame's texts as a face is handed them: where, what, on which screen.
 struct DrawnText {
@@ -102,11 +78,11 @@ struct DrawnFrame {
     std::vector<DrawnText> texts;
 };
 
-class FramesHanded : public TextsHanded {
+class FramesHanded : public platform::TextCollector {
 public:
     void clear() override { frames.push_back({game.screen, {}}); }
     void drawText(int x, int y, const char* text, unsigned color) override {
-        TextsHanded::drawText(x, y, text, color);
+        platform::TextCollector::drawText(x, y, text, color);
         if (!frames.empty()) frames.back().texts.push_back({x, y, text});
     }
     std::vector<DrawnFrame> frames;
@@ -159,7 +135,7 @@ TEST(Translation, InEnglishTheFacesAreHandedOnlyEnglishAndTheSameTextsInJapanese
 }
 
 TEST(Translation, AMissingTextIsDrawnInJapaneseAndNamedOnce) {
-    TextsHanded output;
+    platform::TextCollector output;
     platform::attach(nullptr, &output);
     platform::setLanguage(Language::English);
     platform::ProblemLog heard;
@@ -168,7 +144,7 @@ TEST(Translation, AMissingTextIsDrawnInJapaneseAndNamedOnce) {
     DrawFormatString(10, 10, 0xffffff, "%s", "プレイ");
     platform::setLanguage(Language::Japanese);
     platform::detach();
-    EXPECT_EQ(output.texts, (std::vector<std::string>{"未訳の\n文", "Play"}));
+    EXPECT_EQ(output.texts(), (std::vector<std::string>{"未訳の\n文", "Play"}));
     EXPECT_EQ(heard.text(), "no English for \"未訳の\\n文\" in the translation table; drawn in Japanese\n");
 }
 

@@ -23,7 +23,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,37 +32,12 @@
 #include "platform/language/language_choice.h"
 #include "platform/language/translation.h"
 #include "platform/recorded/script.h"
+#include "platform/recorded/text_collector.h"
 
 namespace {
 
-class TextCollector : public platform::Output {
-public:
-    bool init() override { return true; }
-    void shutdown() override {}
-    void clear() override {}
-    void present() override {}
-    int loadImage(const char*) override { return images_++; }
-    void drawImage(int, int, int, bool, bool) override {}
-    void setFontSize(int) override {}
-    void setFontType(int) override {}
-    void drawText(int, int, const char* text, unsigned) override { keep(text); }
-    void prepareText(const char* text, unsigned) override { keep(text); }
-    void playMusic(const char*, int) override {}
-    void stopMusic() override {}
-
-    const std::vector<std::string>& texts() const { return texts_; }
-
-private:
-    void keep(const char* text) {
-        if (text != nullptr && seen_.insert(text).second) texts_.emplace_back(text);
-    }
-    int images_ = 0;
-    std::set<std::string> seen_;
-    std::vector<std::string> texts_;
-};
-
 // Startup and the loop on one script (empty: startup alone, then closed).
-bool play(const std::string& scriptText, const char* name, TextCollector& texts) {
+bool play(const std::string& scriptText, const char* name, platform::TextCollector& texts) {
     platform::Script script;
     std::string error;
     std::istringstream in(scriptText);
@@ -109,7 +83,7 @@ int main(int argc, char** argv) {
     }
     // Played in Japanese, so that the texts met are the game's own.
     platform::setLanguage(platform::Language::Japanese);
-    TextCollector texts;
+    platform::TextCollector texts;
     if (!play("", "startup", texts)) return 1;
     for (int i = first; i < argc; ++i) {
         std::ifstream file(argv[i]);

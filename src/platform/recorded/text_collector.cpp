@@ -1,0 +1,9 @@
+#include "platform/recorded/text_collector.h"
+
+namespace platform {
+
+void TextCollector::keep(const char* text) {
+    if (text != nullptr && seen_.insert(text).second) texts_.emplace_back(text);
+}
+
+}  // namespace platform
