@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -295,11 +296,25 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
         std::ifstream in(heard, std::ios::binary | std::ios::ate);
         return in ? static_cast<long>(in.tellg()) : 0L;
     };
+    // The disk driver says where it writes, in SDL's log: heard here (not
+    // on stderr), and it must be the file read below.
+    std::vector<std::string> sdlSaid;
+    SDL_LogOutputFunction sdlOutput = nullptr;
+    void* sdlOutputData = nullptr;
+    SDL_LogGetOutputFunction(&sdlOutput, &sdlOutputData);
+    SDL_LogSetOutputFunction(
+        [](void* said, int, SDL_LogPriority, const char* line) {
+            static_cast<std::vector<std::string>*>(said)->push_back(line);
+        },
+        &sdlSaid);
     platform::Music music;
     const bool open = music.open();
+    SDL_LogSetOutputFunction(sdlOutput, sdlOutputData);
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_DISKAUDIODELAY");
     if (!open) GTEST_SKIP() << "SDL's disk audio driver is not available";
+    EXPECT_TRUE(std::any_of(sdlSaid.begin(), sdlSaid.end(),
+                            [&](const std::string& line) { return line.find(heard) != std::string::npos; }));
     int rate = 0, channels = 0;
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
