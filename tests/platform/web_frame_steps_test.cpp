@@ -41,11 +41,14 @@ Outcome play(double hertz, double seconds, Wander wander) {
 double still(long long) { return 0.0; }
 
 TEST(WebFrameSteps, SixtyGameFramesASecondAtEveryRefreshRate) {
-    for (const double hertz : {30.0, 59.94, 60.0, 75.0, 90.0, 120.0, 144.0, 165.0, 240.0}) {
+    // Down to 15 Hz: a browser that paints a large page slowly still gets
+    // the game's full speed, in bigger steps.
+    for (const double hertz : {15.0, 20.0, 30.0, 59.94, 60.0, 75.0, 90.0, 120.0, 144.0, 165.0, 240.0}) {
         const Outcome run = play(hertz, 100.0, still);
-        EXPECT_NEAR(run.frames, 6000, 2) << hertz << " Hz";
+        const int perRefresh = static_cast<int>(std::ceil(60.0 / hertz));
+        EXPECT_NEAR(run.frames, 6000, perRefresh + 1) << hertz << " Hz";
         // Never more than the game frames one refresh can hold (2 at 30 Hz).
-        EXPECT_LE(run.most, static_cast<int>(std::ceil(60.0 / hertz))) << hertz << " Hz";
+        EXPECT_LE(run.most, perRefresh) << hertz << " Hz";
     }
 }
 

@@ -10,8 +10,10 @@ public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
     // At most this many frames in one animation frame: after a stall (a
     // busy machine, a throttled page) the game slows down instead of
-    // running a burst of frames the player cannot see.
-    static constexpr int kMaxCatchUp = 3;
+    // running a burst of frames the player cannot see. Four keep the game
+    // at full speed down to 15 animation frames a second (a browser that
+    // composites a large page in software).
+    static constexpr int kMaxCatchUp = 4;
 
     // The game frames due at `nowMs`. The first call after construction or
     // reset() runs one frame at once and starts counting from there.

@@ -17,6 +17,7 @@ mergeInto(LibraryManager.library, {
   olvend_page_prepare_text: function (text, color, cell) {
     Module['page'].prepareText(UTF8ToString(text), color >>> 0, cell);
   },
+  olvend_page_show: function () { Module['page'].show(); },
   olvend_page_play_music: function (path, loop) { Module['page'].playMusic(UTF8ToString(path), loop !== 0); },
   olvend_page_stop_music: function () { Module['page'].stopMusic(); },
   olvend_page_hold: function (held) { Module['page'].hold(held !== 0); },

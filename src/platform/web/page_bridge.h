@@ -15,7 +15,7 @@ void olvend_page_draw_image(int id, int x, int y, int transparent, int mirrored)
 // page: the loop holds, as on a hidden page, until it is in.
 int olvend_page_waiting();
 // Black over the whole picture; the canvas takes the page's current size
-// here, between frames.
+// when the frame is shown.
 void olvend_page_clear();
 // Each line of `text` (split at \n, 29 px apart) drawn character by
 // character into fixed cells: `cell` pixels wide for full-width
@@ -24,6 +24,10 @@ void olvend_page_draw_text(int x, int y, const char* text, unsigned color, int c
 // Makes ready what drawing that text will need, so that its first drawing
 // costs a frame no more than any other; draws nothing.
 void olvend_page_prepare_text(const char* text, unsigned color, int cell);
+// Puts the frame drawn last on the canvas: the page keeps the drawing calls
+// of a frame and paints only the last frame of an animation frame, and only
+// when it differs from the one on the canvas.
+void olvend_page_show();
 
 // Music: a track decoded by the page, looped or played once; silence for a
 // track the page could not fetch or decode.

@@ -63,6 +63,7 @@ EM_BOOL tick(double now, void*) {
         LoopEnd end;
         if (loopShouldEnd(end)) {
             endLive();
+            olvend_page_show();
             olvend_page_ended();
             return EM_FALSE;
         }
@@ -70,6 +71,8 @@ EM_BOOL tick(double now, void*) {
         ++liveFrames;
         if (olvend_page_waiting() != 0) break;
     }
+    // One painting per animation frame, of the last game frame it ran.
+    olvend_page_show();
     return EM_TRUE;
 }
 
@@ -170,6 +173,7 @@ EMSCRIPTEN_KEEPALIVE const char* olvend_replay(const char* scriptText, int stopA
     };
     const GameRun run = runGame(hooks);
     platform::detach();
+    olvend_page_show();
     if (run.started && (stopAt <= 0 || run.frames < stopAt)) text += platform::traceEndLine(run.end, run.frames);
     return text.c_str();
 }

@@ -1,16 +1,21 @@
-// What the game has drawn in its current frame, kept from one clear to the
-// next: the pictures and the texts, in order, as the web face handed them
-// to the screen (screen.js). With it the page can
-// - tell that the frame drew a picture still on its way (waiting()): the
+// What the game draws, kept as a list of calls from one clear to the next
+// and painted onto the canvas once per animation frame (show()): the
+// pictures and the texts, in order, as the web face hands them to the
+// screen (screen.js). With it the page
+// - paints only the last of the game frames an animation frame ran, and
+//   nothing when that frame is the one already on the canvas: most of this
+//   game's frames repeat the one before, and an engine that composites in
+//   software (WebKitGTK under X) pays for every canvas that changes;
+// - tells that the frame drew a picture still on its way (waiting()): the
 //   game then holds, as on a hidden page, until the file is in, and the
-//   frame is drawn again with it (no screen ever shows without its picture);
-// - tell what the frame shows in words (the screen reader's text, reader.js),
-//   once the frame is complete: onFrame(frame) after the game's call that
-//   drew it returns, with frame = {pictures: [path...], texts: [{x, y, text,
-//   color}...]}.
+//   frame is painted again with it (no screen ever shows without its
+//   picture);
+// - tells what the frame shows in words (the screen reader's text,
+//   reader.js): onFrame(frame) once a frame is shown, with frame =
+//   {pictures: [path...], texts: [{x, y, text, color}...]}.
 export function makeFrameRecord(screen, pathOf) {
-  let calls = [];        // [method, args] since the last clear
-  let scheduled = false;
+  let calls = [];       // [method, args] since the last clear
+  let shown = null;     // the calls on the canvas
   const listeners = [];
 
   function frame() {
@@ -23,41 +28,26 @@ export function makeFrameRecord(screen, pathOf) {
     return { pictures, texts };
   }
 
-  // Once the game's call that drew this frame has returned (a frame, or a
-  // whole replay run at once, is drawn within one call).
-  function completed() {
-    if (scheduled) return;
-    scheduled = true;
-    queueMicrotask(() => {
-      scheduled = false;
-      const drawn = frame();
-      for (const listener of listeners) listener(drawn);
-    });
-  }
+  const sameCalls = (a, b) => a.length === b.length
+    && a.every(([method, args], i) => method === b[i][0] && args.length === b[i][1].length
+      && args.every((arg, k) => arg === b[i][1][k]));
 
-  function record(method) {
-    return (...args) => {
-      calls.push([method, args]);
-      screen[method](...args);
-      completed();
-    };
-  }
-
-  screen.onArrival((id) => {
-    if (calls.some(([method, args]) => method === 'drawImage' && args[0] === id)) {
-      for (const [method, args] of calls) screen[method](...args);
-    }
-  });
+  const record = (method) => (...args) => { calls.push([method, args]); };
 
   return {
-    clear() {
-      calls = [['clear', []]];
-      screen.clear();
-      completed();
-    },
+    clear() { calls = [['clear', []]]; },
     drawImage: record('drawImage'),
     drawText: record('drawText'),
     waiting: () => calls.some(([method, args]) => method === 'drawImage' && screen.pending(args[0])),
+    // Paints the frame drawn last, unless the canvas shows it already (and
+    // nothing under it changed: its size, a picture come in).
+    show() {
+      if (shown !== null && !screen.stale() && sameCalls(calls, shown)) return;
+      for (const [method, args] of calls) screen[method](...args);
+      shown = calls.slice();
+      const drawn = frame();
+      for (const listener of listeners) listener(drawn);
+    },
     onFrame: (listener) => listeners.push(listener),
   };
 }

@@ -1,12 +1,10 @@
 // Loading the site's files in the order the player needs them: first what
 // the title shows (the game's wasm, the font, the title's picture), then in
 // the background the rest, a few at a time: the room's pictures, the music,
-// the endings. Pictures are decoded (black keyed out where a file has no
-// alpha, as on the desktop), the music too. A file that cannot be had is
+// the endings. Pictures are decoded, the music too. A file that cannot be had is
 // kept as the Error saying why ("HTTP 404"), for the game to report when it
 // asks for it.
 import { report } from './report.js';
-import { COLOR_KEY } from './shared_constants.js';
 
 // Whether a picture file carries its own transparency: a PNG with an alpha
 // channel or a transparent colour (tRNS). Others (JPEG) get black as their
@@ -27,34 +25,16 @@ function hasAlpha(bytes) {
   return false;
 }
 
-// A decoded picture: {source, width, height, seeThrough}. Without alpha,
-// pixels of exactly the key colour (black) become see-through.
+// A decoded picture: {source, width, height, alpha}, alpha: whether the
+// file has its own transparency. Without it, black is the see-through
+// colour where the game draws the picture see-through (screen.js).
 async function decodePicture(bytes) {
   // The file's own colours, untouched by colour management (as SDL_image
   // gives them); a browser without the option decodes as it does.
   const blob = new Blob([bytes]);
   const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' })
     .catch(() => createImageBitmap(blob));
-  if (hasAlpha(bytes)) return { source: bitmap, width: bitmap.width, height: bitmap.height, seeThrough: true };
-  const scratch = document.createElement('canvas');
-  scratch.width = bitmap.width;
-  scratch.height = bitmap.height;
-  const g = scratch.getContext('2d', { willReadFrequently: true });
-  g.drawImage(bitmap, 0, 0);
-  const pixels = g.getImageData(0, 0, bitmap.width, bitmap.height);
-  const data = pixels.data;
-  let keyed = false;
-  for (let i = 0; i < data.length; i += 4) {
-    if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) === COLOR_KEY) {
-      data[i + 3] = 0;
-      keyed = true;
-    }
-  }
-  if (!keyed) return { source: bitmap, width: bitmap.width, height: bitmap.height, seeThrough: false };
-  g.putImageData(pixels, 0, 0);
-  bitmap.close();
-  const keyedBitmap = await createImageBitmap(scratch);
-  return { source: keyedBitmap, width: keyedBitmap.width, height: keyedBitmap.height, seeThrough: true };
+  return { source: bitmap, width: bitmap.width, height: bitmap.height, alpha: hasAlpha(bytes) };
 }
 
 // The music is decoded before any gesture, without an AudioContext (the

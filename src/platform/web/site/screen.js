@@ -3,10 +3,10 @@
 // device pixels of its place on the page (sharp at any size and pixel
 // ratio); the game draws in its own 800x600 units, scaled to it: the
 // pictures and texts are made at that scale once and copied pixel for pixel
-// in every frame.
+// in every frame (scaling with smoothing in every frame cost WebKitGTK
+// under X, which draws in software, most of its frames).
 import { report } from './report.js';
 import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
-import { resample } from './resample.js';
 
 export const WIDTH = 800;
 export const HEIGHT = 600;
@@ -93,17 +93,45 @@ function newCanvas(width, height, opaque = false) {
   return [made, made.getContext('2d', { alpha: !opaque })];
 }
 
-// The picture's pixels at `scale`, resampled (resample.js).
-function scaledPicture(picture, scale) {
-  const [original, g] = newCanvas(picture.width, picture.height);
+// The picture at `scale`, scaled once by the browser: a whole multiple
+// repeats each pixel (sharp), as the desktop does; any other scale is
+// filtered, bilinear when enlarging and with the browser's best filter when
+// reducing (which averages the pixels covered, as the desktop's does).
+function scaledImage(image, opaque, scale) {
+  const width = Math.max(1, Math.round(image.width * scale));
+  const height = Math.max(1, Math.round(image.height * scale));
+  const [made, g] = newCanvas(width, height, opaque);
+  const whole = Number.isInteger(scale);
+  g.imageSmoothingEnabled = !whole;
+  if (!whole) g.imageSmoothingQuality = scale > 1 ? 'low' : 'high';
+  g.drawImage(image, 0, 0, width, height);
+  return made;
+}
+
+// A picture without alpha of its own drawn see-through: its pixels of
+// exactly the key colour (black) left out, as the desktop's colour key does.
+// Made at the picture's first see-through drawing, not when it is decoded:
+// most pictures are only ever drawn opaque, and reading a picture's pixels
+// back costs a slow phone a good part of its start.
+const keyed = new WeakMap();  // picture -> its keyed image (its source when nothing is black)
+function keyedOut(picture) {
+  let image = keyed.get(picture);
+  if (image !== undefined) return image;
+  const [scratch, g] = newCanvas(picture.width, picture.height);
   g.drawImage(picture.source, 0, 0);
   const pixels = g.getImageData(0, 0, picture.width, picture.height);
-  original.width = 0;  // its pixels go now, not when it is collected
-  const width = Math.max(1, Math.round(picture.width * scale));
-  const height = Math.max(1, Math.round(picture.height * scale));
-  const [made, h] = newCanvas(width, height, !picture.seeThrough);
-  h.putImageData(new ImageData(resample(pixels, width, height), width, height), 0, 0);
-  return made;
+  const data = pixels.data;
+  let any = false;
+  for (let i = 0; i < data.length; i += 4) {
+    if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) === COLOR_KEY) {
+      data[i + 3] = 0;
+      any = true;
+    }
+  }
+  if (any) g.putImageData(pixels, 0, 0);
+  image = any ? scratch : picture.source;
+  keyed.set(picture, image);
+  return image;
 }
 
 // `image` (a canvas or a picture's source) mirrored left to right.
@@ -124,7 +152,6 @@ export function makeScreen(canvas, pictures, language = 'ja') {
   const images = [];         // id -> picture (null: on its way, or failed)
   const paths = [];          // id -> path
   const coming = new Set();  // ids of pictures still on their way
-  const arrivals = [];
   const imageIds = new Map();
   let scale = 1;             // device pixels per game pixel
   let size = [WIDTH, HEIGHT];  // the backing store wanted, taken between frames
@@ -132,14 +159,17 @@ export function makeScreen(canvas, pictures, language = 'ja') {
   let textsShown = true;
   const textCache = new Map();  // key -> {canvas, margin}, least recently used first
   let textCachePixels = 0;
-  // scale -> (picture -> {plain, mirrored}): the pictures at a scale, each
+  // scale -> (image -> {plain, mirrored}): the pictures at a scale, each
   // made at its first drawing there. The last two scales are kept: a
   // debug replay's fixed size and the page's own take turns.
   const made = new Map();
   let madeNow = new Map();
 
+  let changed = false;        // a picture came in, or texts were hidden or shown, since the last painting
+  const wanted = () => fixed || size;
+
   function applySize() {
-    const [width, height] = fixed || size;
+    const [width, height] = wanted();
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
@@ -155,20 +185,20 @@ export function makeScreen(canvas, pictures, language = 'ja') {
     ctx.imageSmoothingEnabled = false;
   }
 
-  // The picture at the current scale, mirrored or not: at scale 1 the
-  // picture itself.
-  function atScale(picture, mirrored) {
-    let copies = madeNow.get(picture);
+  // `image` (a picture's source or its keyed copy) at the current scale,
+  // mirrored or not: at scale 1 the image itself.
+  function atScale(image, opaque, mirrored) {
+    let copies = madeNow.get(image);
     if (copies === undefined) {
       copies = { plain: null, mirrored: null };
-      madeNow.set(picture, copies);
+      madeNow.set(image, copies);
     }
-    if (copies.plain === null) copies.plain = scale === 1 ? picture.source : scaledPicture(picture, scale);
-    if (mirrored && copies.mirrored === null) copies.mirrored = mirrorImage(copies.plain, !picture.seeThrough);
+    if (copies.plain === null) copies.plain = scale === 1 ? image : scaledImage(image, opaque, scale);
+    if (mirrored && copies.mirrored === null) copies.mirrored = mirrorImage(copies.plain, opaque);
     return mirrored ? copies.mirrored : copies.plain;
   }
 
-  function cachedText(text, color, cell) {
+  function cachedText(text, color, cell, scale) {
     const key = `${scale} ${cell} ${color} ${text}`;
     let entry = textCache.get(key);
     if (entry !== undefined) {
@@ -207,7 +237,7 @@ export function makeScreen(canvas, pictures, language = 'ja') {
           coming.delete(id);
           if (settled instanceof Error) report(path, settled.message);
           else images[id] = settled;
-          for (const listener of arrivals) listener(id);
+          changed = true;
         });
       } else {
         images.push(picture);
@@ -215,13 +245,19 @@ export function makeScreen(canvas, pictures, language = 'ja') {
       return id;
     },
 
-    // Whether picture `id` is still on its way; listener(id) when one has
-    // come (or has failed).
+    // Whether picture `id` is still on its way.
     pending: (id) => coming.has(id),
     pathOf: (id) => paths[id],
-    onArrival: (listener) => arrivals.push(listener),
+    // Whether a painting of the same calls as the last would differ from
+    // it: the canvas is to take another size, a picture has come in, the
+    // texts were hidden or shown.
+    stale() {
+      const [width, height] = wanted();
+      return changed || canvas.width !== width || canvas.height !== height;
+    },
 
     clear() {
+      changed = false;
       applySize();
       ctx.fillStyle = '#000';
       ctx.fillRect(0, 0, canvas.width, canvas.height);
@@ -230,13 +266,14 @@ export function makeScreen(canvas, pictures, language = 'ja') {
     drawImage(id, x, y, transparent, mirrored) {
       const picture = images[id];
       if (!picture) return;
-      const drawn = atScale(picture, mirrored);
+      const image = transparent && !picture.alpha ? keyedOut(picture) : picture.source;
+      const drawn = atScale(image, !picture.alpha && image === picture.source, mirrored);
       const left = Math.round(x * scale);
       const top = Math.round(y * scale);
-      if (!transparent && picture.seeThrough) {
-        // Drawn opaque, a see-through pixel shows its own colour: the key
-        // colour (black) for a keyed picture, for a PNG its colour as seen
-        // over black.
+      if (!transparent && picture.alpha) {
+        // Drawn opaque, a PNG's see-through pixel shows its colour as seen
+        // over black (a picture without alpha is drawn as it is, black and
+        // all).
         ctx.fillStyle = cssColor(COLOR_KEY);
         ctx.fillRect(left, top, drawn.width, drawn.height);
       }
@@ -248,16 +285,16 @@ export function makeScreen(canvas, pictures, language = 'ja') {
     // character as wide as its face makes it.
     drawText(x, y, text, color, cell) {
       if (!textsShown) return;
-      const { canvas: drawn, margin } = cachedText(text, color, cell);
+      const { canvas: drawn, margin } = cachedText(text, color, cell, scale);
       // Copied pixel for pixel onto the nearest device pixel.
       ctx.drawImage(drawn, Math.round(x * scale) - margin, Math.round(y * scale) - margin);
     },
 
-    // Draws the text into its cache now, at the size the next frame has.
+    // Draws the text into its cache now, at the size the next frame has
+    // (the canvas keeps its own till then: resizing it would wipe it).
     prepareText(text, color, cell) {
       if (!textsShown) return;
-      applySize();
-      cachedText(text, color, cell);
+      cachedText(text, color, cell, wanted()[0] / WIDTH);
     },
 
     // The backing store's size in device pixels, from the next frame on.
@@ -265,6 +302,9 @@ export function makeScreen(canvas, pictures, language = 'ja') {
     // From the next frame on, exactly 800x600 (or [width, height])
     // whatever the page's size.
     fixSize(wanted = [WIDTH, HEIGHT]) { fixed = wanted; },
-    showTexts(shown) { textsShown = shown; },
+    showTexts(shown) {
+      changed ||= shown !== textsShown;
+      textsShown = shown;
+    },
   };
 }
