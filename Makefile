@@ -42,8 +42,9 @@ PACKAGES_WEBTEST := python3-fonttools python3-brotli chromium firefox-esr webkit
 PACKAGES_DISTRO := dpkg-dev lintian appstream man-db
 
 # The browser build: Debian's emscripten, whose link step needs the acorn
-# module of Debian's Node.js; python3 serves the site for make web-run.
-PACKAGES_WEB := emscripten node-acorn python3
+# module of Debian's Node.js; esbuild bundles the page's modules into one
+# file; python3 serves the site for make web-run.
+PACKAGES_WEB := emscripten node-acorn esbuild python3
 
 .PHONY: web web-run test-web bench-web web-test-tools
 
@@ -163,7 +164,7 @@ web: deps
 	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.woff2 \
 	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
 	tools/fontsubset/make-subset.sh --english $(WEB_BUILD)/site/fonts/olvend-pgothic.woff2
-	src/platform/web/make-site.sh $(WEB_BUILD)/site assets
+	src/platform/web/make-site.sh $(WEB_BUILD)/game $(WEB_BUILD)/site assets
 
 # The browser tests (tests/web): the site in Debian's Chromium, Firefox ESR
 # and WebKitGTK, driven by npm's playwright-core and puppeteer-core (pinned

@@ -101,7 +101,7 @@ test('after a rebuild with a changed file, the next visit gets only the new buil
   assert.deepEqual(await kept(page), [`olvend-${oldBuild}`]);
 
   // The rebuild: one file of the page changed, the site stamped again.
-  const changed = 'loading.js';
+  const changed = 'page.js';
   fs.appendFileSync(path.join(root, changed), '// rebuilt\n');
   execFileSync(path.join(ROOT, 'src/platform/web/stamp-site.sh'), [root], { stdio: 'ignore' });
   const newBuild = buildOf(fs.readFileSync(path.join(root, 'index.html'), 'utf8'));

@@ -1,39 +1,52 @@
 #!/bin/sh
-# Assembles the browser site around the compiled game (olvend.js and
-# olvend.wasm, already in SITE): the page (site/ beside this script), the
-# pack's pictures and music from ASSETS, the licences, the app's icons, and
-# in index.html the list of files the page loads, in the order it loads
-# them, with their sizes; then stamps the build (stamp-site.sh).
+# Assembles the browser site in SITE around the compiled game (olvend.js and
+# olvend.wasm, and the shared constants' shared_constants.js, in GAME): the
+# page (site/ beside this script) with its modules and olvend.js bundled
+# into one page.js, the wasm, the pack's pictures and music from ASSETS, the
+# licences, the app's icons, and in index.html the list of files the page
+# loads, in the order it loads them, with their sizes; then stamps the build
+# (stamp-site.sh).
 #
-#   make-site.sh SITE ASSETS
+#   make-site.sh GAME SITE ASSETS
 #
 # The fonts (SITE/fonts/olvend-gothic.woff2, and olvend-pgothic.woff2 for
 # English) are made beforehand by tools/fontsubset/make-subset.sh; without
 # them the page draws its texts in whatever fonts the browser has.
 set -eu
 
-if [ $# -ne 2 ]; then
-    echo "usage: make-site.sh SITE ASSETS" >&2
+if [ $# -ne 3 ]; then
+    echo "usage: make-site.sh GAME SITE ASSETS" >&2
     exit 2
 fi
-site=$1
-assets=$2
+game=$1
+site=$2
+assets=$3
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 
-for need in "$site/olvend.js" "$site/olvend.wasm" "$assets/img" "$assets/mp3"; do
+for need in "$game/olvend.js" "$game/olvend.wasm" "$game/shared_constants.js" "$assets/img" "$assets/mp3"; do
     if [ ! -e "$need" ]; then
         echo "make-site.sh: $need is missing" >&2
         exit 1
     fi
 done
 
+mkdir -p "$site"
 rm -rf "$site/img" "$site/mp3"
+rm -f "$site"/*.js "$site"/*.png
 cp -R "$assets/img" "$assets/mp3" "$site/"
-cp "$here"/site/*.js "$here/site/page.css" "$here/site/olvend.webmanifest" "$site/"
-cp "$root/packaging/olvend.png" "$site/icon.png"
-# The web app's icons, for a phone's home screen.
-for size in 192 512; do
+cp "$game/olvend.wasm" "$here/site/page.css" "$here/site/olvend.webmanifest" "$site/"
+
+# The page in one file: on a phone's connection each module imported after
+# the one before cost a round trip before the title. The service worker
+# stays a file of its own (stamp-site.sh writes it).
+modules=$(mktemp -d)
+trap 'rm -rf "$modules"' EXIT
+cp "$here"/site/*.js "$game/olvend.js" "$game/shared_constants.js" "$modules/"
+esbuild "$modules/page.js" --bundle --format=esm --minify --log-level=warning --outfile="$site/page.js"
+
+# The app's icons, for a phone's home screen, and the tab's.
+for size in 32 192 512; do
     convert "$root/packaging/olvend.png" -resize "${size}x$size" "$site/icon-$size.png"
 done
 for licence in "$root"/LICENSE*; do
@@ -57,8 +70,7 @@ rank() {
 # [["olvend.wasm",47650,0],["fonts/olvend-gothic.woff2",35120,0],...]: the
 # game, the font when there is one, every picture and track, with their sizes
 # (for the progress shown) and ranks, in the order they are loaded.
-listed=$(mktemp)
-trap 'rm -f "$listed" "$listed.sorted"' EXIT
+listed=$modules/listed
 for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/mp3/*; do
     [ -f "$file" ] || continue
     path=${file#"$site"/}
@@ -78,7 +90,6 @@ while IFS="$tab" read -r order path; do
         preload="$preload<link rel=\"preload\" href=\"$href\" as=\"fetch\" crossorigin>"
     fi
 done <"$listed.sorted"
-rm -f "$listed.sorted"
 # Spliced in as plain text: a file name may hold any of sed's or gsub's
 # special characters ("/", "&").
 awk -v pack="[$manifest]" -v preload="$preload" '{

@@ -106,6 +106,7 @@ const page = {
   clear: record.clear,
   drawText: record.drawText,
   prepareText,
+  show: record.show,
   playMusic: sound.playMusic,
   stopMusic: sound.stopMusic,
   hold: sound.hold,
@@ -175,8 +176,15 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
   if (touchFirst()) touchPad.show(true);
   start();
   // The rest of the files once the title has been drawn (the game's first
-  // frame comes on this same animation frame, before this).
-  requestAnimationFrame(() => pack.loadRest());
+  // frame comes on this same animation frame, before this), and the app's
+  // manifest, whose icons a browser fetches as soon as it is linked.
+  requestAnimationFrame(() => {
+    pack.loadRest();
+    const manifest = document.createElement('link');
+    manifest.rel = 'manifest';
+    manifest.href = 'olvend.webmanifest';
+    document.head.append(manifest);
+  });
 });
 
 // The site kept for offline play, once the page has all it needs: its
