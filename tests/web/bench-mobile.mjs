@@ -11,7 +11,10 @@
 //   (the service worker's cache; the server's files are all no-store).
 // The time is from the navigation's start to the end of the animation frame
 // that drew the first game frame: the title with its picture. The bytes are
-// what the server sent until then.
+// those the page had received by then (its resource timings: what came over
+// the network, headers included). The page is watched over plain CDP
+// (Runtime.evaluate) rather than playwright's waitForFunction, whose script
+// in the page cost the slowed processor a tenth of a second and more.
 import { launchBrowser, PHONE_LANDSCAPE } from './lib/browser.mjs';
 import { SITE } from './lib/paths.mjs';
 import { startServer } from './lib/server.mjs';
@@ -49,17 +52,31 @@ async function throttle(cdp, { cache }) {
   await cdp.send('Network.setCacheDisabled', { cacheDisabled: !cache });
 }
 
+// Runs in the page once the title is drawn: the bytes received by then.
+function bytesBefore(title) {
+  const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+  return entries.filter((entry) => entry.responseEnd <= title).reduce((sum, entry) => sum + entry.transferSize, 0);
+}
+
+// window.__title once it is set, asked every 20 ms for at most two minutes.
+async function titleTime(cdp) {
+  for (let tries = 0; tries < 6000; tries++) {
+    const { result } = await cdp.send('Runtime.evaluate', { expression: 'window.__title', returnByValue: true });
+    if (typeof result.value === 'number') return result.value;
+    await new Promise((resolve) => { setTimeout(resolve, 20); });
+  }
+  throw new Error('the title was not drawn within two minutes');
+}
+
 async function visit(browser, server, { cache }) {
   const { context } = browser;
   const page = context.pages()[0] || (await context.newPage());
   const cdp = await context.newCDPSession(page);
   await throttle(cdp, { cache });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: MOBILE.cpu });
-  server.sent.clear();
   await page.goto(`${server.url}?debug`, { waitUntil: 'commit' });
-  await page.waitForFunction(() => window.__title !== null, null, { timeout: 120000, polling: 20 });
-  const title = await page.evaluate(() => window.__title);
-  const bytes = [...server.sent.values()].reduce((a, b) => a + b, 0);
+  const title = await titleTime(cdp);
+  const bytes = await page.evaluate(bytesBefore, title);
   // Everything in, and the site kept, before the next visit.
   await page.waitForFunction(() => window.olvend && window.olvend.ready, null, { timeout: 300000, polling: 100 });
   await page.evaluate(() => window.olvend.ready);

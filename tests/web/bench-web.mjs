@@ -16,7 +16,8 @@
 //   JS heap, the wasm memory, and the renderer process's resident size;
 // - game frames a second in Chromium, Firefox and WebKitGTK (under Xvfb),
 //   the page 1280x960 and 1920x1080 (framerate.mjs), beside the figure
-//   before the pictures were resampled once per scale.
+//   before the pictures were scaled once per scale and painted once per
+//   animation frame; and the animation frames the engine gave meanwhile.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -148,15 +149,14 @@ async function playAndMeasure(server) {
   }
 }
 
-// Game frames a second before the pictures were resampled once per scale
-// (each frame scaled them with smoothing), measured with this script on
-// the development machine (2 cores shared with other builds: load average
-// 13 to 16, so all of them low); on that machine, quiet, WebKit had 36 at
-// 1280x960.
+// Game frames a second before the pictures were scaled once per scale and
+// painted once per animation frame (each frame scaled them with smoothing),
+// measured with this script on the development machine, quiet (2 cores).
+// Chromium and Firefox had their 60 then too (null: not printed).
 const FRAME_RATE_BEFORE = {
-  chromium: { '1280x960': 21.3, '1920x1080': 14.7 },
-  firefox: { '1280x960': 58.7, '1920x1080': 52.9 },
-  webkit: { '1280x960': 7.8, '1920x1080': 6.6 },
+  chromium: { '1280x960': null, '1920x1080': null },
+  firefox: { '1280x960': null, '1920x1080': null },
+  webkit: { '1280x960': 36, '1920x1080': 11 },
 };
 const FRAME_RATE_GOAL = 57;
 
@@ -166,21 +166,21 @@ async function frameRates() {
     for (const size of ['1280x960', '1920x1080']) {
       const [width, height] = size.split('x').map(Number);
       try {
-        const { fps, canvas } = await gameFrameRate(engine, { width, height });
+        const { fps, animationFps, canvas } = await gameFrameRate(engine, { width, height });
         const before = FRAME_RATE_BEFORE[engine][size];
-        rows.push([`${engine}, page ${size} (canvas ${canvas})`, `${fps.toFixed(1)}/s`,
+        rows.push([`${engine}, page ${size} (canvas ${canvas})`, `${fps.toFixed(1)}/s`, `${animationFps.toFixed(1)}/s`,
           before === null ? '' : `${before}/s`, `>= ${FRAME_RATE_GOAL}/s`, fps >= FRAME_RATE_GOAL ? 'ok' : 'UNDER']);
       } catch (error) {
-        rows.push([`${engine}, page ${size}`, 'failed', '', '', String(error.message).split('\n')[0]]);
+        rows.push([`${engine}, page ${size}`, 'failed', '', '', '', String(error.message).split('\n')[0]]);
       }
     }
   }
   const [load] = fs.readFileSync('/proc/loadavg', 'utf8').split(' ');
   console.log(`Game frames a second, live title then room, ${SITE} (load average ${load} on ${os.cpus().length} cores)`);
   const width = Math.max(...rows.map((r) => r[0].length));
-  console.log(`  ${'engine, page size'.padEnd(width)}  ${'now'.padStart(8)}  ${'before'.padStart(8)}  goal`);
-  for (const [name, value, before, goal, verdict] of rows) {
-    console.log(`  ${name.padEnd(width)}  ${value.padStart(8)}  ${before.padStart(8)}  ${goal.padEnd(9)} ${verdict}`);
+  console.log(`  ${'engine, page size'.padEnd(width)}  ${'now'.padStart(8)}  ${'animation'.padStart(9)}  ${'before'.padStart(8)}  goal`);
+  for (const [name, value, animation, before, goal, verdict] of rows) {
+    console.log(`  ${name.padEnd(width)}  ${value.padStart(8)}  ${animation.padStart(9)}  ${before.padStart(8)}  ${goal.padEnd(9)} ${verdict}`);
   }
 }
 
