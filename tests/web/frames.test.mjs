@@ -41,9 +41,11 @@ for (const engine of ENGINES) test(`${engine}: a hidden page holds frames and mu
   await page.evaluate(() => window.__visibility.set(true));
   const held = await framesOver(page, 60, 2);
   assert.equal(held, 0, `${held} game frames ran while the page was hidden`);
-  const hiddenSound = await audio(page);
-  assert.ok(hiddenSound.context !== 'running' || hiddenSound.playing === false,
-    `music goes on while hidden: ${JSON.stringify(hiddenSound)}`);
+  // Suspending an AudioContext takes its engine a moment (Firefox's, on a
+  // busy machine, longer than the frames above).
+  const silenced = await page.waitForFunction(() => !window.olvend.audio().playing, null, { timeout: 10000, polling: 20 })
+    .then(() => true, () => false);
+  assert.ok(silenced, `music goes on while hidden: ${JSON.stringify(await audio(page))}`);
 
   // Ten seconds away, then back: the game picks up where it was.
   await page.evaluate(() => window.__raf.skip(10000));
