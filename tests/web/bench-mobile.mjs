@@ -4,19 +4,30 @@
 //
 //   node bench-mobile.mjs [RUNS]     (medians of RUNS visits, default 3)
 //
-// The profile, set through CDP on the page and on the site's service worker:
-// 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip, the CPU 4x slower.
+// The profile, set through CDP: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round
+// trip, the CPU 4x slower.
 // - first visit: a fresh profile, the browser's cache off;
 // - second visit: the same profile again, the site kept from the first
-//   (the service worker's cache; the server's files are all no-store).
+//   (the service worker's cache; the server's files are all no-store). The
+//   service worker fetches the page itself from the network (to see whether
+//   a new build is out), over its own connection: the profile is set on the
+//   worker too, else that fetch would skip the slow line.
 // The time is from the navigation's start to the end of the animation frame
 // that drew the first game frame: the title with its picture. The bytes are
 // those the page had received by then (its resource timings: what came over
-// the network, headers included). The page is watched over plain CDP
-// (Runtime.evaluate) rather than playwright's waitForFunction, whose script
-// in the page cost the slowed processor a tenth of a second and more.
-import { launchBrowser, PHONE_LANDSCAPE } from './lib/browser.mjs';
-import { SITE } from './lib/paths.mjs';
+// the network, headers included; on the second visit every file comes from
+// the worker's cache, and the page's own 5 KB through the worker, so 0). Chromium is driven by puppeteer-core here
+// (the tests' playwright cannot open a session on a service worker), and the
+// page is watched over plain CDP (Runtime.evaluate): a driver's script in
+// the page cost the slowed processor a tenth of a second and more.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import puppeteer from 'puppeteer-core';
+
+import { CHROMIUM_ARGS, PHONE_LANDSCAPE } from './lib/browser.mjs';
+import { CHROMIUM, SITE } from './lib/paths.mjs';
 import { startServer } from './lib/server.mjs';
 
 const RUNS = Math.max(1, Number(process.argv[2]) || 3);
@@ -45,7 +56,7 @@ function timeTitle() {
   });
 }
 
-// The profile on a CDP session (the page's or a worker's).
+// The network's profile on a CDP session (the page's or the worker's).
 async function throttle(cdp, { cache }) {
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', MOBILE.network);
@@ -68,18 +79,29 @@ async function titleTime(cdp) {
   throw new Error('the title was not drawn within two minutes');
 }
 
-async function visit(browser, server, { cache }) {
-  const { context } = browser;
-  const page = context.pages()[0] || (await context.newPage());
-  const cdp = await context.newCDPSession(page);
+// Sets the profile on every service worker of the browser, now and as one
+// starts.
+function throttleWorkers(browser) {
+  const done = new Set();
+  const onTarget = async (target) => {
+    if (target.type() !== 'service_worker' || done.has(target)) return;
+    done.add(target);
+    await throttle(await target.createCDPSession(), { cache: true });
+  };
+  browser.on('targetcreated', onTarget);
+  return Promise.all(browser.targets().map(onTarget));
+}
+
+async function visit(browser, page, server, { cache }) {
+  const cdp = await page.createCDPSession();
   await throttle(cdp, { cache });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: MOBILE.cpu });
-  await page.goto(`${server.url}?debug`, { waitUntil: 'commit' });
+  await cdp.send('Page.navigate', { url: `${server.url}?debug` });
   const title = await titleTime(cdp);
   const bytes = await page.evaluate(bytesBefore, title);
   // Everything in, and the site kept, before the next visit.
-  await page.waitForFunction(() => window.olvend && window.olvend.ready, null, { timeout: 300000, polling: 100 });
-  await page.evaluate(() => window.olvend.ready);
+  await page.waitForFunction(() => Boolean(window.olvend), { timeout: 120000, polling: 100 });
+  await page.evaluate(() => window.olvend.ready.then(() => true));
   await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready).catch(() => {});
   await page.goto('about:blank');
   await cdp.detach();
@@ -90,13 +112,21 @@ const server = await startServer({ root: SITE });
 const first = [];
 const second = [];
 for (let i = 0; i < RUNS; i++) {
-  const browser = await launchBrowser(PHONE_LANDSCAPE);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-chromium-'));
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, userDataDir: profile, defaultViewport: null,
+  });
   try {
-    await browser.context.addInitScript(timeTitle);
-    first.push(await visit(browser, server, { cache: false }));
-    second.push(await visit(browser, server, { cache: true }));
+    const page = (await browser.pages())[0] || (await browser.newPage());
+    const { viewport, deviceScaleFactor, isMobile, hasTouch } = PHONE_LANDSCAPE;
+    await page.setViewport({ ...viewport, deviceScaleFactor, isMobile, hasTouch });
+    await page.evaluateOnNewDocument(timeTitle);
+    first.push(await visit(browser, page, server, { cache: false }));
+    await throttleWorkers(browser);
+    second.push(await visit(browser, page, server, { cache: true }));
   } finally {
-    await browser.close();
+    await browser.close().catch(() => {});
+    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 await server.close();
