@@ -144,7 +144,8 @@ package: build
 	cd $(BUILD) && cpack -G DEB
 
 # The game measured beside a bare SDL2 loop, one table: frame cost offscreen,
-# the update alone, start-up time, memory, CPU and pacing under Xvfb.
+# the update alone, start-up time, memory, CPU and pacing under Xvfb, with a
+# PulseAudio null sink as the sound server a player's desktop has.
 # Medians of BENCH_RUNS runs; takes about half a minute per run.
 BENCH_RUNS ?= 5
 bench: deps

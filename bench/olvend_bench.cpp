@@ -8,9 +8,11 @@
 //   - the room walking scene drawn for a 1920x1080 full screen (the picture
 //     scaled 1.8 times) beside the same at the window's 800x600;
 //   - the update alone on the recorded face (nothing drawn).
-// As whole processes in a private Xvfb (medians of RUNS runs of each, game
-// and baseline alternating), through olvend-bench-window and
-// olvend-baseline-window (window_protocol.h):
+// As whole processes in a private Xvfb with a private sound server (a
+// PulseAudio null sink, as a player's desktop has a sound server: without
+// one, SDL's attempt to reach one costs the game's start 100 ms that no
+// player pays), medians of RUNS runs of each, game and baseline alternating,
+// through olvend-bench-window and olvend-baseline-window (window_protocol.h):
 //   - process start to the first presented frame;
 //   - peak resident memory after ten seconds of play;
 //   - CPU time per second of play at 60 frames per second;
@@ -31,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -374,6 +377,59 @@ Xvfb startXvfb() {
     return server;
 }
 
+// A PulseAudio server of the bench's own, playing into a null sink, for the
+// processes it starts (PULSE_SERVER is set in this process's environment,
+// which they inherit). Nothing of the machine's own sound set-up is loaded.
+struct SoundServer {
+    pid_t pid = -1;
+    std::string dir;
+};
+
+SoundServer startSoundServer() {
+    SoundServer server;
+    char dir[] = "/tmp/olvend-bench-pulse-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return server;
+    server.dir = dir;
+    const std::string socket = server.dir + "/native";
+    server.pid = fork();
+    if (server.pid == 0) {
+        const int devnull = open("/dev/null", O_WRONLY);
+        if (devnull >= 0) {
+            dup2(devnull, STDOUT_FILENO);
+            dup2(devnull, STDERR_FILENO);
+        }
+        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME"}) setenv(name, dir, 1);
+        unsetenv("DISPLAY");
+        const std::string protocol = "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket;
+        execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+               "--load=module-null-sink sink_name=olvend-bench", protocol.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // Ready once its socket is there: asked every 20 ms, for 10 s at most.
+    for (int tries = 0; tries < 500; ++tries) {
+        if (access(socket.c_str(), F_OK) == 0) {
+            setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+            return server;
+        }
+        if (waitpid(server.pid, nullptr, WNOHANG) == server.pid) break;
+        usleep(20000);
+    }
+    kill(server.pid, SIGTERM);
+    waitpid(server.pid, nullptr, 0);
+    server.pid = -1;
+    return server;
+}
+
+void stopSoundServer(SoundServer& server) {
+    if (server.pid > 0) {
+        kill(server.pid, SIGTERM);
+        waitpid(server.pid, nullptr, 0);
+    }
+    unsetenv("PULSE_SERVER");
+    std::error_code ignored;
+    if (!server.dir.empty()) std::filesystem::remove_all(server.dir, ignored);
+}
+
 // ---- The table --------------------------------------------------------
 
 std::string fixed(double value, int decimals) {
@@ -470,6 +526,11 @@ int main(int argc, char** argv) {
                  runs * 3 * 12);
     const std::string log = "/tmp/olvend-bench-" + std::to_string(getpid()) + ".log";
     const Xvfb xvfb = startXvfb();
+    SoundServer sound = startSoundServer();
+    if (sound.pid <= 0) {
+        std::fprintf(stderr, "olvend-bench: no PulseAudio server could be started: the game's start includes "
+                             "SDL's attempt to reach one\n");
+    }
     std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns;
     if (xvfb.display.empty()) {
         std::fprintf(stderr, "olvend-bench: could not start Xvfb\n");
@@ -493,6 +554,7 @@ int main(int argc, char** argv) {
         kill(xvfb.pid, SIGTERM);
         waitpid(xvfb.pid, nullptr, 0);
     }
+    stopSoundServer(sound);
     auto med = [](const std::vector<ProcessFigures>& all, double ProcessFigures::*field) {
         std::vector<double> values;
         for (const ProcessFigures& f : all) {
