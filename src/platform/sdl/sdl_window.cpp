@@ -120,6 +120,7 @@ bool SdlWindow::init() {
 }
 
 void SdlWindow::shutdown() {
+    toPrepare_.clear();
     music_.close();
     pad_.close();
     canvas_.stop();
@@ -151,6 +152,19 @@ void SdlWindow::present() {
     SDL_RenderPresent(renderer_);
     if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
     music_.settle();
+    prepareSomeTexts();
+}
+
+// A few milliseconds' worth a frame, well inside the frame's 16.7 ms: the
+// game's own frame takes a fraction of one.
+void SdlWindow::prepareSomeTexts() {
+    constexpr Uint64 kMsPerFrame = 3;
+    const Uint64 until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kMsPerFrame / 1000;
+    while (!toPrepare_.empty()) {
+        canvas_.prepareText(toPrepare_.front().first.c_str(), toPrepare_.front().second);
+        toPrepare_.pop_front();
+        if (SDL_GetPerformanceCounter() >= until) break;
+    }
 }
 
 void SdlWindow::handle(const SDL_Event& event) {

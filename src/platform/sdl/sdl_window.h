@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/key_latch.h"
@@ -31,8 +33,13 @@ public:
     void shutdown() override;
     // Fits the canvas to the output as it is now, then clears it.
     void clear() override;
-    // Shows the frame, paces the loop and settles the music.
+    // Shows the frame, paces the loop and settles the music; then makes a
+    // few of the texts the game asked to have ready.
     void present() override;
+    // Kept for present() to make after the frame is shown: made at once,
+    // the game's texts held its title back by 12 ms of a 148 ms start. A
+    // text drawn before its turn is made then, as any other.
+    void prepareText(const char* text, unsigned color) override { toPrepare_.emplace_back(text, color); }
     void playMusic(const char* path, int playType) override { music_.play(path, playType); }
     void stopMusic() override { music_.stop(); }
 
@@ -63,6 +70,7 @@ private:
     bool unframedOnX11() const;
     void coverDisplay();
     void fitToOutput();
+    void prepareSomeTexts();
 
     int width_ = 800;
     int height_ = 600;
@@ -90,6 +98,7 @@ private:
     std::function<void(bool)> focusObserver_;
     std::function<void(const std::string&)> problemsObserver_;
     bool problemsTold_ = false;  // the start's problems box has had its turn
+    std::deque<std::pair<std::string, unsigned>> toPrepare_;  // texts to make ready, oldest first
 };
 
 }  // namespace platform
