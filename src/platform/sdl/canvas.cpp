@@ -6,6 +6,7 @@
 
 #include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
+#include "platform/sdl/image_header.h"
 #include "platform/sdl/resample.h"
 
 namespace platform {
@@ -141,11 +142,41 @@ void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode) {
 
 int Canvas::loadImage(const char* path) {
     if (renderer_ == nullptr) return -1;
-    PreparedImage prepared = prepareImage(path, maxImageSide_);
-    if (prepared.pixels == nullptr) return -1;
-    const SDL_Surface* pixels = prepared.pixels;
     Image image;
     image.path = path;
+    if (!make(image)) return -1;
+    images_.push_back(image);
+    return static_cast<int>(images_.size()) - 1;
+}
+
+int Canvas::loadImageLater(const char* path) {
+    if (renderer_ == nullptr) return -1;
+    Image image;
+    image.path = path;
+    if (!imageSizeFromFile(path, image.width, image.height)) return loadImage(path);
+    image.waiting = true;
+    images_.push_back(image);
+    return static_cast<int>(images_.size()) - 1;
+}
+
+bool Canvas::makeWaitingImage() {
+    for (Image& image : images_) {
+        if (image.waiting) {
+            make(image);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads the image's file and makes its textures (warmed: see warm); false
+// (after a line on stderr) when it cannot, the image then left without any.
+bool Canvas::make(Image& image, bool warmed) {
+    image.waiting = false;
+    const char* path = image.path.c_str();
+    PreparedImage prepared = prepareImage(path, maxImageSide_);
+    if (prepared.pixels == nullptr) return false;
+    const SDL_Surface* pixels = prepared.pixels;
     image.width = pixels->w;
     image.height = pixels->h;
     image.opaque = prepared.opaque;
@@ -153,16 +184,17 @@ int Canvas::loadImage(const char* path) {
     const bool sprite = pixels->w * pixels->h <= kMirroredTwinMaxPixels;
     // Sprites are mostly drawn see-through, backdrops opaque.
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    const bool made = makeTextures(image, prepared);
+    const bool made = makeTextures(image, prepared, warmed);
     // Freed before the next picture is uploaded: its pages serve that one.
     freePrepared(prepared);
     if (!made) {
         reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + SDL_GetError(), kWithoutPicture);
+        const std::string kept = image.path;
         freeImage(image);
-        return -1;
+        image.path = kept;
+        return false;
     }
-    images_.push_back(image);
-    return static_cast<int>(images_.size()) - 1;
+    return true;
 }
 
 // A texture of `pixels` at the scale things are made at, and its size. A
@@ -194,7 +226,7 @@ SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, int& width, int& height
 
 // (Re)makes an image's textures at the scale things are made at, from its
 // decoded pixels. False when even the image as it is makes no texture.
-bool Canvas::makeTextures(Image& image, const PreparedImage& prepared) {
+bool Canvas::makeTextures(Image& image, const PreparedImage& prepared, bool warmed) {
     if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
     image.mirrored = nullptr;
@@ -210,8 +242,10 @@ bool Canvas::makeTextures(Image& image, const PreparedImage& prepared) {
             image.mirrored = nullptr;
         }
     }
-    warm(image.texture, image.mode);
-    warm(image.mirrored, image.mode);
+    if (warmed) {
+        warm(image.texture, image.mode);
+        warm(image.mirrored, image.mode);
+    }
     return true;
 }
 
@@ -220,6 +254,7 @@ bool Canvas::makeTextures(Image& image, const PreparedImage& prepared) {
 // again. Where it is gone or changed meanwhile, the image keeps the
 // textures it has, stretched.
 void Canvas::remakeImage(Image& image) {
+    if (image.waiting || image.texture == nullptr) return;  // made at the new scale when read
     PreparedImage prepared = prepareImage(image.path.c_str(), maxImageSide_, true);
     if (prepared.pixels != nullptr && prepared.pixels->w == image.width && prepared.pixels->h == image.height) {
         makeTextures(image, prepared);
@@ -235,7 +270,14 @@ void Canvas::freeImage(Image& image) {
 
 void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
     if (renderer_ == nullptr || image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
-    const Image& drawn = images_[static_cast<std::size_t>(image)];
+    Image& drawn = images_[static_cast<std::size_t>(image)];
+    if (drawn.waiting) {
+        // Not warmed: warming draws in the corner of the frame under way,
+        // and the drawing below does what warming would.
+        flush();
+        make(drawn, false);
+    }
+    if (drawn.texture == nullptr) return;  // could not be read
     // Made at this scale, an image is copied at its own size, pixel for
     // pixel; otherwise the renderer stretches it to the scaled rectangle.
     SDL_Rect where = fit_.scaledRect(x, y, drawn.width, drawn.height);

@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -51,6 +52,13 @@ public:
     // canvas calls it before it changes a texture.
     virtual void flush() {}
     int loadImage(const char* path);
+    // An id for the picture at `path`, read later: at its first drawing, or
+    // by makeWaitingImage(), whichever comes first. Only its header is read
+    // now; a file whose header cannot be read is loaded at once (and so
+    // told at once, as loadImage tells it).
+    int loadImageLater(const char* path);
+    // Reads the first picture still waiting to be read. False when none was.
+    bool makeWaitingImage();
     void drawImage(int x, int y, int image, bool transparent, bool mirrored);
 
     void setFontSize(int size);
@@ -81,6 +89,9 @@ public:
     // The height of a character cell, at the scale the texts are made at.
     int fontHeight() const { return raster_.cellHeight(); }
     std::size_t cachedTexts() const { return texts_.size(); }
+    std::size_t waitingImages() const {
+        return static_cast<std::size_t>(std::count_if(images_.begin(), images_.end(), [](const Image& i) { return i.waiting; }));
+    }
 
 protected:
     // One drawing; a clear when texture is nullptr.
@@ -108,6 +119,7 @@ private:
         bool opaque = false;       // every pixel's alpha is 255: blending changes nothing
         bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // the way it was first drawn (see warm)
+        bool waiting = false;      // not read yet (loadImageLater)
     };
     struct TextKey {
         std::string text;
@@ -136,7 +148,8 @@ private:
     const TextTexture* text(const char* text, unsigned color);
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
     SDL_Texture* textureAtScale(SDL_Surface* pixels, int& width, int& height);
-    bool makeTextures(Image& image, const PreparedImage& prepared);
+    bool makeTextures(Image& image, const PreparedImage& prepared, bool warmed = true);
+    bool make(Image& image, bool warmed = true);
     void remakeImage(Image& image);
     void setScaleModes();
     static void freeImage(Image& image);

@@ -152,14 +152,18 @@ void SdlWindow::present() {
     SDL_RenderPresent(renderer_);
     if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
     music_.settle();
-    prepareSomeTexts();
+    makeSomeLater();
 }
 
-// A few milliseconds' worth a frame, well inside the frame's 16.7 ms: the
-// game's own frame takes a fraction of one.
-void SdlWindow::prepareSomeTexts() {
+// A few milliseconds' worth a frame (at least one picture or text), well
+// inside the frame's 16.7 ms: the game's own frame takes a fraction of one,
+// and the largest picture 8 ms.
+void SdlWindow::makeSomeLater() {
     constexpr Uint64 kMsPerFrame = 3;
     const Uint64 until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kMsPerFrame / 1000;
+    while (windowCanvas_.makeWaitingImage()) {
+        if (SDL_GetPerformanceCounter() >= until) return;
+    }
     while (!toPrepare_.empty()) {
         canvas_.prepareText(toPrepare_.front().first.c_str(), toPrepare_.front().second);
         toPrepare_.pop_front();

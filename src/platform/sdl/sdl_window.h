@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/key_latch.h"
+#include "platform/problems.h"
 #include "platform/sdl/canvas.h"
 #include "platform/sdl/music.h"
 #include "platform/sdl/pacer.h"
@@ -33,12 +34,20 @@ public:
     void shutdown() override;
     // Fits the canvas to the output as it is now, then clears it.
     void clear() override;
-    // Shows the frame, paces the loop and settles the music; then makes a
-    // few of the texts the game asked to have ready.
+    // Shows the frame, paces the loop and settles the music; then reads a
+    // few of the pictures and makes a few of the texts the game loaded
+    // before it (makeSomeLater).
     void present() override;
-    // Kept for present() to make after the frame is shown: made at once,
-    // the game's texts held its title back by 12 ms of a 148 ms start. A
-    // text drawn before its turn is made then, as any other.
+    // The game loads every picture and makes every text ready before its
+    // title. Done at once, that held the title back by 46 and 12 ms of a
+    // 160 ms start (the bare SDL loop's: 102 ms); the window does it in the
+    // frames after the title shows instead, and a picture or text drawn
+    // before its turn is made then. Where the start's problems are told in
+    // a box (Windows), every picture is read before it, so that the box can
+    // name a broken one.
+    int loadImage(const char* path) override {
+        return kShowsProblemsBox ? windowCanvas_.loadImage(path) : windowCanvas_.loadImageLater(path);
+    }
     void prepareText(const char* text, unsigned color) override { toPrepare_.emplace_back(text, color); }
     void playMusic(const char* path, int playType) override { music_.play(path, playType); }
     void stopMusic() override { music_.stop(); }
@@ -70,7 +79,7 @@ private:
     bool unframedOnX11() const;
     void coverDisplay();
     void fitToOutput();
-    void prepareSomeTexts();
+    void makeSomeLater();
 
     int width_ = 800;
     int height_ = 600;
