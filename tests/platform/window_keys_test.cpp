@@ -4,26 +4,16 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 
 #include "platform/keys.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
+#include "dummy_window.h"
 
 namespace {
 
-class WindowKeys : public ::testing::Test {
+class WindowKeys : public DummyWindow {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(window.init());
-    }
-    void TearDown() override {
-        window.shutdown();
-        unsetenv("SDL_AUDIODRIVER");
-    }
-
     void key(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod = KMOD_NONE, Uint8 repeat = 0) {
         SDL_Event event{};
         event.type = type;
@@ -41,7 +31,6 @@ protected:
         window.readKeys(keys);
     }
 
-    platform::SdlWindow window;
     char keys[256] = {};
 };
 

@@ -6,29 +6,20 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/problems.h"
+#include "dummy_window.h"
 #include "platform/sdl/sdl_window.h"
 #include "test_files.h"
 
 namespace {
 
-class WindowLater : public ::testing::Test {
+class WindowLater : public DummyWindow {
 protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ASSERT_TRUE(window.init());
-    }
-    void TearDown() override {
-        window.shutdown();
-        unsetenv("SDL_AUDIODRIVER");
-    }
     // Frames shown until `done`, at most `most` of them; whether it came.
     template <class Done>
     bool framesUntil(Done done, int most = 300) {
@@ -38,8 +29,6 @@ protected:
         }
         return done();
     }
-
-    platform::SdlWindow window;
 };
 
 TEST_F(WindowLater, TextsAskedForAreMadeOnceTheFrameIsShownAFewAFrame) {
