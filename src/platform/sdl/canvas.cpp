@@ -189,9 +189,7 @@ bool Canvas::make(Image& image, bool warmed) {
     freePrepared(prepared);
     if (!made) {
         reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + SDL_GetError(), kWithoutPicture);
-        const std::string kept = image.path;
         freeImage(image);
-        image.path = kept;
         return false;
     }
     return true;

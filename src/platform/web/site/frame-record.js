@@ -13,7 +13,7 @@
 // - tells what the frame shows in words (the screen reader's text,
 //   reader.js): onFrame(frame) once a frame is shown, with frame =
 //   {pictures: [path...], texts: [{x, y, text, color}...]}.
-export function makeFrameRecord(screen, pathOf) {
+export function makeFrameRecord(screen) {
   let calls = [];       // [method, args] since the last clear
   let shown = null;     // the calls on the canvas
   const listeners = [];
@@ -22,7 +22,7 @@ export function makeFrameRecord(screen, pathOf) {
     const pictures = [];
     const texts = [];
     for (const [method, args] of calls) {
-      if (method === 'drawImage') pictures.push(pathOf(args[0]));
+      if (method === 'drawImage') pictures.push(screen.pathOf(args[0]));
       else if (method === 'drawText') texts.push({ x: args[0], y: args[1], text: args[2], color: args[3] });
     }
     return { pictures, texts };

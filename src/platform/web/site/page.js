@@ -47,7 +47,7 @@ const pack = loadPack(JSON.parse(el('pack').textContent), () => {
   loading.set(waitingForFile ? progress.all : progress.title);
 });
 const screen = makeScreen(el('screen'), pack.pictures, language);
-const record = makeFrameRecord(screen, screen.pathOf);
+const record = makeFrameRecord(screen);
 const reader = makeReader(el('reader'));
 record.onFrame(reader.frame);
 const sound = makeSound(pack.tracks, pack.files);
