@@ -1,4 +1,4 @@
-# Turns the translation table (src/platform/language/english.tsv) into a C++
+# Turns the translation table (src/language/english.tsv) into a C++
 # source, so that the program carries its English in itself. Run as a build
 # step:
 #   cmake -DINPUT=english.tsv -DOUTPUT=english_table.cpp -P TranslationTable.cmake
@@ -39,7 +39,7 @@ string(REPLACE "\t" "\", \"" table "${table}")
 string(REGEX REPLACE "([^\n]+)\n" "    {\"\\1\"},\n" table "${table}")
 file(WRITE "${OUTPUT}.new"
   "// Generated from ${INPUT} by cmake/TranslationTable.cmake; do not edit.\n"
-  "#include \"platform/language/translation.h\"\n\n"
+  "#include \"language/translation.h\"\n\n"
   "namespace platform {\n"
   "extern const TranslationPair kEnglishTable[] = {\n${table}};\n"
   "extern const std::size_t kEnglishTableSize = sizeof kEnglishTable / sizeof kEnglishTable[0];\n"

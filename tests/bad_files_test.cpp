@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "harness.h"
-#include "platform/headless/offscreen.h"
+#include "platform/offscreen/offscreen.h"
 #include "platform/problems.h"
 #include "state/assets.h"
 #include "support/fed_input.h"

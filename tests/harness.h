@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "main/game_loop.h"
-#include "platform/headless/null_output.h"
+#include "platform/offscreen/null_output.h"
 #include "platform/problems.h"
-#include "platform/recorded/recorder.h"
-#include "platform/recorded/script.h"
+#include "platform/scripted/recorder.h"
+#include "platform/scripted/script.h"
 #include "state/game_state.h"
 
 struct FrameRecord {

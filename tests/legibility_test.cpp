@@ -22,7 +22,7 @@
 
 #include "harness.h"
 #include "platform/backend.h"
-#include "platform/headless/offscreen.h"
+#include "platform/offscreen/offscreen.h"
 #include "platform/kit.h"
 
 namespace {

@@ -9,9 +9,9 @@
 //     the game's snapshots until it is let go. Alt+Return is the Windows
 //     players' habit: were it also a Return press in the game it would pick
 //     the title menu's entry or answer a prompt on the way;
-//   - where sound may only start on a gesture (a browser), the key that
-//     starts it only starts it: it is not also a press in the game (Return
-//     would leave the title at once).
+//   - where sound may only start on a gesture (a browser), a key press that
+//     may be one is also told to the face, and is a press in the game all
+//     the same: one press starts the sound and the game, as in an app.
 #pragma once
 
 #include <functional>
@@ -41,10 +41,10 @@ public:
     // Lets go of every key (a new play, or keys whose release the face will
     // not hear).
     void releaseAll();
-    // Where sound waits for a gesture: asked at each press that may be one
-    // (not Escape, a modifier or a function key); true when that press
-    // started the sound. Without one, no press is a gesture.
-    void onGesture(std::function<bool()> startSound) { startSound_ = std::move(startSound); }
+    // Where sound waits for a gesture: called at each press that may be one
+    // (not Escape, a modifier or a function key, not a repeat), before the
+    // press reaches the game. Without one, no press is a gesture.
+    void onGesture(std::function<void()> startSound) { startSound_ = std::move(startSound); }
 
 private:
     void hold(int code);
@@ -52,7 +52,7 @@ private:
     char down_[256] = {};
     char tapped_[256] = {};
     char heldBack_[256] = {};
-    std::function<bool()> startSound_;
+    std::function<void()> startSound_;
 };
 
 }  // namespace platform

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/language/translation.h"
-#include "platform/recorded/recorder.h"
+#include "language/translation.h"
+#include "platform/scripted/recorder.h"
 
 namespace platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/recorded/script.h"
+#include "platform/scripted/script.h"
 #include "support/fed_input.h"
 
 // The controls in bit order.

@@ -9,7 +9,7 @@
 
 #include "fuzz/frame_bytes.h"
 #include "main/game_loop.h"
-#include "platform/recorded/recorder.h"
+#include "platform/scripted/recorder.h"
 #include "state/invariants.h"
 #include "support/fed_input.h"
 

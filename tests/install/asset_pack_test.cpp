@@ -60,16 +60,27 @@ TEST_F(AssetPackTest, AFileNamedImgIsNoFolder) {
     EXPECT_EQ(chooseAssetPack(here, {pack}), pack);
 }
 
-TEST_F(AssetPackTest, FirstCandidateHoldingImgIsChosen) {
+TEST_F(AssetPackTest, FirstCandidateHoldingEitherFolderIsChosen) {
     const fs::path here = dir("here");
     const fs::path missing = root_ / "missing";
-    const fs::path onlyMp3 = dir("only-mp3");
-    dir("only-mp3/mp3");
+    const fs::path empty = dir("empty");
     const fs::path second = dir("second");
     dir("second/img");
     const fs::path third = dir("third");
     dir("third/img");
-    EXPECT_EQ(chooseAssetPack(here, {missing, onlyMp3, second, third}), second);
+    EXPECT_EQ(chooseAssetPack(here, {missing, empty, second, third}), second);
+}
+
+// A pack that lost its pictures still has its music: it is a pack, and the
+// game goes there to play it rather than running with neither.
+TEST_F(AssetPackTest, APackWithMusicAndNoPicturesIsStillThePack) {
+    const fs::path here = dir("here");
+    const fs::path onlyMp3 = dir("only-mp3");
+    dir("only-mp3/mp3");
+    const fs::path full = dir("full");
+    dir("full/img");
+    dir("full/mp3");
+    EXPECT_EQ(chooseAssetPack(here, {onlyMp3, full}), onlyMp3);
 }
 
 TEST_F(AssetPackTest, NoPackAnywhereLeavesTheCurrentDirectory) {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/headless/offscreen.h"
+#include "platform/offscreen/offscreen.h"
 
 int main(int argc, char** argv) {
     if (argc != 5) {

@@ -19,8 +19,8 @@
 
 #include "main/game_loop.h"
 #include "platform/kit.h"
-#include "platform/headless/offscreen.h"
-#include "platform/recorded/script.h"
+#include "platform/offscreen/offscreen.h"
+#include "platform/scripted/script.h"
 #include "state/game_state.h"
 #include "work_counters.h"
 

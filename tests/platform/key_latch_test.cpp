@@ -99,9 +99,7 @@ TEST(KeyLatch, TheKeyThatStartsSoundAlsoPlays) {
     bool started = false;
     latch.onGesture([&] {
         asked.push_back(0);
-        if (started) return false;
         started = true;
-        return true;
     });
     char keys[256];
     for (const int none : {KEY_INPUT_ESCAPE, KEY_INPUT_LSHIFT, KEY_INPUT_RALT, KEY_INPUT_LWIN, KEY_INPUT_F1 + 4}) {

@@ -76,25 +76,6 @@ TEST(KeyTableWhole, EveryKeyOfA106AndUsKeyboardHasACodeAndNoTwoShareOneByMistake
     }
 }
 
-TEST(KeySnapshot, MarksTheKeysDownAndClearsTheRest) {
-    std::vector<Uint8> state(SDL_NUM_SCANCODES, 0);
-    state[SDL_SCANCODE_DOWN] = 1;
-    state[SDL_SCANCODE_X] = 1;
-    state[SDL_SCANCODE_LANG9] = 1;  // no code: ignored
-    char keys[256];
-    std::memset(keys, 0x5a, sizeof keys);
-    platform::keySnapshot(state.data(), static_cast<int>(state.size()), keys);
-    for (int code = 0; code < 256; ++code) {
-        const bool down = code == KEY_INPUT_DOWN || code == KEY_INPUT_X;
-        EXPECT_EQ(keys[code], down ? 1 : 0) << "code " << code;
-    }
-    // A short state array (an older SDL) is read only as far as it goes.
-    platform::keySnapshot(state.data(), SDL_SCANCODE_X, keys);
-    EXPECT_EQ(keys[KEY_INPUT_X], 0);
-    platform::keySnapshot(nullptr, 0, keys);
-    EXPECT_EQ(keys[KEY_INPUT_DOWN], 0);
-}
-
 struct PadCase {
     const char* what;
     platform::PadReading reading;

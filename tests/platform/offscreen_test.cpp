@@ -11,7 +11,7 @@
 
 #include "platform/backend.h"
 #include "platform/kit.h"
-#include "platform/headless/offscreen.h"
+#include "platform/offscreen/offscreen.h"
 #include "platform/problems.h"
 #include "test_files.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/headless/offscreen.h"
+#include "platform/offscreen/offscreen.h"
 #include "platform/kit.h"
 #include "platform/sdl/canvas.h"
 #include "test_files.h"

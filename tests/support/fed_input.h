@@ -23,7 +23,7 @@ public:
     int pad = 0;
 };
 
-#include "platform/headless/null_output.h"
+#include "platform/offscreen/null_output.h"
 
 // A headless output that does not even open the image files: for runs that
 // restart the game thousands of times.

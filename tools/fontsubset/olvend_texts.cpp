@@ -11,7 +11,7 @@
 // line break spans two lines, which is harmless to a character set.
 //
 // With --lang en each text is printed with its English, as the translation
-// table holds them (src/platform/language/english.tsv): the Japanese, a tab,
+// table holds them (src/language/english.tsv): the Japanese, a tab,
 // the English, one text a line, a line break inside a text written \n and a
 // backslash \\. A text the table lacks is printed with its Japanese in the
 // English's place, and named on stderr. --lang ja (the default, whatever the
@@ -29,10 +29,10 @@
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
-#include "platform/language/language_choice.h"
-#include "platform/language/translation.h"
-#include "platform/recorded/script.h"
-#include "platform/recorded/text_collector.h"
+#include "language/language_choice.h"
+#include "language/translation.h"
+#include "platform/scripted/script.h"
+#include "platform/scripted/text_collector.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 //   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--size WxH] [--render] [--pacing]
 //                 [--lang ja|en] SCRIPT
 //
-// SCRIPT is a path or - for standard input (format: platform/recorded/script.h).
+// SCRIPT is a path or - for standard input (format: platform/scripted/script.h).
 // --trace prints one JSON object per line: frame 0 after startup, then one
 // per loop iteration with every GameState field but keyState and the kit
 // calls made in it. The last line says which end test stopped the loop:
@@ -43,15 +43,15 @@
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
-#include "platform/headless/null_output.h"
-#include "platform/headless/offscreen.h"
-#include "platform/language/language_choice.h"
+#include "platform/offscreen/null_output.h"
+#include "platform/offscreen/offscreen.h"
+#include "language/language_choice.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/script_in_window.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/recorded/recorder.h"
-#include "platform/recorded/script.h"
-#include "platform/recorded/trace.h"
+#include "platform/scripted/recorder.h"
+#include "platform/scripted/script.h"
+#include "main/trace.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
 }
 
 void printFrame(long long frame, const platform::Recorder& recorder) {
-    std::fputs(platform::traceFrameLine(frame, recorder).c_str(), stdout);
+    std::fputs(traceFrameLine(frame, recorder).c_str(), stdout);
 }
 
 }  // namespace
@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
     }
     platform::detach();
     if (!run.started) return run.exitCode;
-    std::fputs(platform::traceEndLine(run.end, run.frames).c_str(), stdout);
+    std::fputs(traceEndLine(run.end, run.frames).c_str(), stdout);
     std::fflush(stdout);
     if (options.render) {
         const platform::PacingFigures cost = platform::pacingFigures(frameCost);

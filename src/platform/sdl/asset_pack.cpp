@@ -117,7 +117,7 @@ std::vector<fs::path> packCandidates(const fs::path& executable) {
 std::optional<fs::path> chooseAssetPack(const fs::path& current, const std::vector<fs::path>& candidates) {
     if (holdsAssets(current)) return std::nullopt;
     for (const fs::path& candidate : candidates) {
-        if (isDirectory(candidate / "img")) return candidate;
+        if (holdsAssets(candidate)) return candidate;
     }
     return std::nullopt;
 }

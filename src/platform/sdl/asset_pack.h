@@ -29,8 +29,9 @@ bool holdsAssets(const std::filesystem::path& dir);
 std::vector<std::filesystem::path> packCandidates(const std::filesystem::path& executable);
 
 // The directory to run in: nothing when the current directory holds assets
-// (or when no pack is found anywhere), else the first candidate with an
-// "img" folder.
+// (or when no pack is found anywhere), else the first candidate holding an
+// "img" or an "mp3" folder: a pack that lost its pictures still plays its
+// music.
 std::optional<std::filesystem::path> chooseAssetPack(const std::filesystem::path& current,
                                                      const std::vector<std::filesystem::path>& candidates);
 

@@ -102,7 +102,7 @@ protected:
         bool flipped;
     };
     // Each drawing goes here; this one runs it on the renderer at once. A
-    // face that keeps drawings back (headless/deferred_canvas.h) runs them
+    // face that keeps drawings back (offscreen/deferred_canvas.h) runs them
     // at its flush().
     virtual void draw(const Drawing& drawing) { run(drawing); }
     void run(const Drawing& drawing);

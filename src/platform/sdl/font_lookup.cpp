@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "platform/language/translation.h"
+#include "language/translation.h"
 
 namespace platform {
 namespace {

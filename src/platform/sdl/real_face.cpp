@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/recorded/recorder.h"
+#include "platform/scripted/recorder.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {

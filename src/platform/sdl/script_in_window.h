@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/backend.h"
-#include "platform/recorded/script.h"
+#include "platform/scripted/script.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace platform {

@@ -91,14 +91,4 @@ int keyCodeOf(SDL_Scancode scancode) {
     return kTable[static_cast<std::size_t>(scancode)];
 }
 
-void keySnapshot(const Uint8* state, int count, char keys[256]) {
-    std::memset(keys, 0, 256);
-    if (state == nullptr) return;
-    const int last = count < SDL_NUM_SCANCODES ? count : SDL_NUM_SCANCODES;
-    for (int scancode = 0; scancode < last; ++scancode) {
-        const unsigned char code = kTable[static_cast<std::size_t>(scancode)];
-        if (code != 0 && state[scancode] != 0) keys[code] = 1;
-    }
-}
-
 }  // namespace platform

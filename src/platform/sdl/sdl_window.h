@@ -39,10 +39,10 @@ public:
     // before it (makeSomeLater).
     void present() override;
     // The game loads every picture and makes every text ready before its
-    // title. Done at once, that held the title back by 46 and 12 ms of a
-    // 160 ms start (the bare SDL loop's: 102 ms; make bench); the window
-    // does it in the frames after the title shows instead (start: 112 ms),
-    // and a picture or text drawn before its turn is made then. Where the start's problems are told in
+    // title. Done at once, that would hold the title back by most of the
+    // start's time (make bench measures it); the window does it in the
+    // frames after the title shows instead, and a picture or text drawn
+    // before its turn is made then. Where the start's problems are told in
     // a box (Windows), every picture is read before it, so that the box can
     // name a broken one.
     int loadImage(const char* path) override {

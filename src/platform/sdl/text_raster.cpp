@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/language/translation.h"
+#include "language/translation.h"
 #include "platform/problems.h"
 #include "platform/sdl/font_lookup.h"
 #include "platform/shared_constants.h"

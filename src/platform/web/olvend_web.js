@@ -21,7 +21,7 @@ mergeInto(LibraryManager.library, {
   olvend_page_play_music: function (path, loop) { Module['page'].playMusic(UTF8ToString(path), loop !== 0); },
   olvend_page_stop_music: function () { Module['page'].stopMusic(); },
   olvend_page_hold: function (held) { Module['page'].hold(held !== 0); },
-  olvend_page_gesture: function () { return Module['page'].gesture() ? 1 : 0; },
+  olvend_page_gesture: function () { Module['page'].gesture(); },
   olvend_page_toggle_mute: function () { Module['page'].toggleMute(); },
   olvend_page_toggle_fullscreen: function () { Module['page'].toggleFullscreen(); },
   olvend_page_show_touch_pad: function (shown) { Module['page'].showTouchPad(shown !== 0); },

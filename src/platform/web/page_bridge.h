@@ -35,9 +35,8 @@ void olvend_page_play_music(const char* path, int loop);
 void olvend_page_stop_music();
 // While held, frames stop and the music pauses (hidden page, lost focus).
 void olvend_page_hold(int held);
-// A key press or a tap: starts the sound if it has not started yet. 1 when
-// this was the gesture that started it.
-int olvend_page_gesture();
+// A key press or a tap: starts the sound if it has not started yet.
+void olvend_page_gesture();
 void olvend_page_toggle_mute();
 void olvend_page_toggle_fullscreen();
 

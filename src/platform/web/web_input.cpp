@@ -137,7 +137,7 @@ void WebInput::listen() {
     emscripten_set_visibilitychange_callback(this, EM_TRUE, onVisibility);
     emscripten_set_gamepadconnected_callback(this, EM_TRUE, onPadConnected);
     // Browsers start sound only after a gesture: a key press or a tap.
-    keys_.onGesture([] { return olvend_page_gesture() != 0; });
+    keys_.onGesture([] { olvend_page_gesture(); });
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) hidden_ = visibility.hidden != 0;
 }

@@ -94,9 +94,7 @@ function start() {
 }
 
 function gesture() {
-  if (!sound.gesture()) return false;
-  el('start-hint').hidden = true;
-  return true;
+  if (sound.gesture()) el('start-hint').hidden = true;
 }
 
 // What the game calls (through src/platform/web/olvend_web.js).

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/language/translation.h"
+#include "language/translation.h"
 
 namespace platform {
 

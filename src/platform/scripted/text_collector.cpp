@@ -1,4 +1,4 @@
-#include "platform/recorded/text_collector.h"
+#include "platform/scripted/text_collector.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/headless/offscreen.h"
+#include "platform/offscreen/offscreen.h"
 
 #include <SDL_image.h>
 

@@ -8,15 +8,11 @@
 #include <string>
 
 #include "main/game_loop.h"
-#include "platform/recorded/recorder.h"
-
-namespace platform {
+#include "platform/scripted/recorder.h"
 
 // Frame N's line: the game's state now and the calls the recorder holds.
-std::string traceFrameLine(long long frame, const Recorder& recorder);
+std::string traceFrameLine(long long frame, const platform::Recorder& recorder);
 std::string traceEndLine(LoopEnd end, long long frames);
 // The game's state alone as one JSON object, fields named as in the frame
 // lines (no newline).
 std::string stateObject();
-
-}  // namespace platform

@@ -1,4 +1,4 @@
-// An output that draws nothing and plays nothing, for headless replays and
+// An output that draws nothing and plays nothing, for offscreen replays and
 // tests. It still opens and decodes every image, so that a missing or broken
 // file gives -1 exactly as it would on screen.
 #pragma once

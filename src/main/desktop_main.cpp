@@ -5,7 +5,7 @@
 #include <string>
 
 #include "main/game_loop.h"
-#include "platform/language/language_choice.h"
+#include "language/language_choice.h"
 #include "platform/problems.h"
 #include "platform/sdl/asset_pack.h"
 #include "platform/sdl/real_face.h"

@@ -1,4 +1,4 @@
-#include "platform/headless/deferred_canvas.h"
+#include "platform/offscreen/deferred_canvas.h"
 
 namespace platform {
 

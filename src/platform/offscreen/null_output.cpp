@@ -1,4 +1,4 @@
-#include "platform/headless/null_output.h"
+#include "platform/offscreen/null_output.h"
 
 #include "platform/sdl/image_decode.h"
 

@@ -1,4 +1,4 @@
-#include "platform/recorded/script.h"
+#include "platform/scripted/script.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/headless/deferred_canvas.h"
+#include "platform/offscreen/deferred_canvas.h"
 
 namespace platform {
 

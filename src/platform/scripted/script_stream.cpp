@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/recorded/script.h"
+#include "platform/scripted/script.h"
 
 namespace platform {
 

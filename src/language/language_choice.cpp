@@ -1,4 +1,4 @@
-#include "platform/language/language_choice.h"
+#include "language/language_choice.h"
 
 #include <cstdlib>
 #include <cstring>

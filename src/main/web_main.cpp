@@ -18,10 +18,10 @@
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
-#include "platform/language/translation.h"
-#include "platform/recorded/recorder.h"
-#include "platform/recorded/script.h"
-#include "platform/recorded/trace.h"
+#include "language/translation.h"
+#include "platform/scripted/recorder.h"
+#include "platform/scripted/script.h"
+#include "main/trace.h"
 #include "platform/web/frame_steps.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_input.h"
@@ -139,7 +139,7 @@ EMSCRIPTEN_KEEPALIVE void olvend_touch(int finger, int bits, int touched) { inpu
 EMSCRIPTEN_KEEPALIVE double olvend_frames() { return static_cast<double>(liveFrames); }
 
 EMSCRIPTEN_KEEPALIVE const char* olvend_state() {
-    text = platform::stateObject();
+    text = stateObject();
     return text.c_str();
 }
 
@@ -164,17 +164,17 @@ EMSCRIPTEN_KEEPALIVE const char* olvend_replay(const char* scriptText, int stopA
     text.clear();
     LoopHooks hooks;
     hooks.afterStartup = [&recorder] {
-        text += platform::traceFrameLine(0, recorder);
+        text += traceFrameLine(0, recorder);
         recorder.clear();
     };
     hooks.afterFrame = [&recorder](long long frame) {
-        text += platform::traceFrameLine(frame, recorder);
+        text += traceFrameLine(frame, recorder);
         recorder.clear();
     };
     const GameRun run = runGame(hooks);
     platform::detach();
     olvend_page_show();
-    if (run.started && (stopAt <= 0 || run.frames < stopAt)) text += platform::traceEndLine(run.end, run.frames);
+    if (run.started && (stopAt <= 0 || run.frames < stopAt)) text += traceEndLine(run.end, run.frames);
     return text.c_str();
 }
 

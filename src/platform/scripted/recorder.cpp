@@ -1,4 +1,4 @@
-#include "platform/recorded/recorder.h"
+#include "platform/scripted/recorder.h"
 
 #include <cstdio>
 

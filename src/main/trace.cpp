@@ -1,8 +1,7 @@
-#include "platform/recorded/trace.h"
+#include "main/trace.h"
 
 #include "state/state_fields.h"
 
-namespace platform {
 namespace {
 
 // ,"holdZ":0,"holdMenu":0,... for every field of the game's state.
@@ -26,7 +25,7 @@ const char* endName(LoopEnd end) {
 
 }  // namespace
 
-std::string traceFrameLine(long long frame, const Recorder& recorder) {
+std::string traceFrameLine(long long frame, const platform::Recorder& recorder) {
     std::string line = "{\"frame\":" + std::to_string(frame);
     appendFields(line);
     line += ",\"calls\":[";
@@ -46,4 +45,3 @@ std::string traceEndLine(LoopEnd end, long long frames) {
     return std::string("{\"end\":\"") + endName(end) + "\",\"frames\":" + std::to_string(frames) + "}\n";
 }
 
-}  // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/language/translation.h"
+#include "language/translation.h"
 
 #include <algorithm>
 #include <cstring>
