@@ -1,6 +1,8 @@
 # Set-up, build, play and test on a fresh Debian 12 machine.
-#   make run    install what the game needs, build the game alone, play it
-#   make test   install everything, build everything, run every test
+#   make run     install what the game needs, build the game alone, play it
+#   make check   the quick check: the desktop game and its C++ tests, run
+#   make test    install everything, build everything, run every test
+#   make format  format the C++ and the JavaScript as the checks want them
 # Both are safe to run again: packages are only installed when missing and
 # the build is incremental. The build trees are the presets of
 # CMakePresets.json (desktop, asan, fuzz, web, windows), so plain cmake
@@ -15,13 +17,25 @@ PACKAGES_GAME := build-essential cmake pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	fonts-ipafont-gothic
 
+# What make check needs beside the game: the C++ tests and the windows,
+# packages and fonts they look at. No cross compiler, no browser.
+PACKAGES_CHECK = $(PACKAGES_GAME) \
+	libgtest-dev libmpg123-dev \
+	xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils \
+	python3-fonttools python3-brotli \
+	$(PACKAGES_DISTRO)
+
+# The formatters and the scripts' checker (make format, make format-check);
+# the JavaScript formatter comes pinned from npm (tools/format), run by a
+# Node.js found as a command, as for the browser tests.
+PACKAGES_FORMAT := clang-format shellcheck
+
 # Everything the builds, the tests and the benchmarks need, from Debian.
 # Expanded when used ("="), so that the lists below it count.
-PACKAGES = $(PACKAGES_GAME) \
-	libgtest-dev libbenchmark-dev \
+PACKAGES = $(PACKAGES_CHECK) \
+	$(PACKAGES_FORMAT) \
+	libbenchmark-dev \
 	clang libclang-rt-14-dev \
-	xvfb xauth xdotool x11-utils \
-	imagemagick openbox desktop-file-utils \
 	$(PACKAGES_WEBTEST) \
 	$(PACKAGES_DISTRO) \
 	$(PACKAGES_WEB) \
@@ -55,7 +69,7 @@ PACKAGES_MUSIC := libmpg123-dev
 # and unpacks the exe's resources (wrestool, icotool).
 PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w64-x86-64 icoutils
 
-.PHONY: deps deps-game build run test test-sanitized fuzz assets screenshots package bench clean windows test-windows
+.PHONY: deps deps-game deps-check check format format-check format-tools build run test test-sanitized fuzz assets screenshots package bench clean windows test-windows
 
 # Installs those of the packages named in $(1) that are missing.
 define install_missing
@@ -74,6 +88,9 @@ deps:
 deps-game:
 	$(call install_missing,$(PACKAGES_GAME))
 
+deps-check:
+	$(call install_missing,$(PACKAGES_CHECK))
+
 build: deps
 	cmake --preset desktop -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
@@ -86,9 +103,42 @@ run: deps-game
 	cmake --build $(BUILD) -j $(JOBS) --target olvend
 	cd assets && ../$(BUILD)/src/olvend
 
-# The suite, then the suite again under AddressSanitizer and
+# The quick check for a change to the game: the desktop game, the tools and
+# the C++ tests, built and run; a few minutes from a fresh clone.
+check: deps-check
+	cmake --preset desktop -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The sources as the formatters want them: C++ (clang-format, .clang-format)
+# and JavaScript (prettier, .prettierrc.json); make format-check also has
+# shellcheck read every shell script (.shellcheckrc).
+CXX_SOURCES = $(shell git ls-files '*.cpp' '*.h' '*.hpp')
+JS_SOURCES = $(shell git ls-files '*.js' '*.mjs' | grep -v -x -F -f .prettierignore)
+SHELL_SCRIPTS = $(shell git ls-files '*.sh') .ci/run
+PRETTIER := tools/format/node_modules/.bin/prettier
+format-tools:
+	$(call install_missing,$(PACKAGES_FORMAT))
+	@command -v node >/dev/null && command -v npm >/dev/null || \
+	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
+	    --no-install-recommends nodejs npm)
+	@[ tools/format/node_modules/.package-lock.json -nt tools/format/package-lock.json ] || \
+	  (cd tools/format && npm ci --no-audit --no-fund)
+
+format: format-tools
+	@clang-format -i $(CXX_SOURCES)
+	@$(PRETTIER) --write --log-level warn $(JS_SOURCES)
+
+format-check: format-tools
+	@clang-format --dry-run -Werror $(CXX_SOURCES)
+	@$(PRETTIER) --check --log-level warn $(JS_SOURCES)
+	@shellcheck $(SHELL_SCRIPTS)
+	@echo "format-check: the C++, the JavaScript and the shell scripts are clean"
+
+# The formatting, the suite, then the suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then a minute of fuzzing.
 test: build
+	$(MAKE) --no-print-directory format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-windows
 	$(MAKE) --no-print-directory test-sanitized

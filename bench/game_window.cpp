@@ -9,8 +9,8 @@
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
-#include "platform/sdl/pacer.h"
 #include "platform/scripted/script.h"
+#include "platform/sdl/pacer.h"
 #include "platform/sdl/script_in_window.h"
 #include "platform/sdl/sdl_window.h"
 #include "window_protocol.h"

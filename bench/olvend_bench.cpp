@@ -45,12 +45,12 @@
 #include "input/input.h"
 #include "main/game_loop.h"
 #include "platform/backend.h"
-#include "platform/sdl/font_lookup.h"
 #include "platform/kit.h"
 #include "platform/offscreen/null_output.h"
 #include "platform/offscreen/offscreen.h"
 #include "platform/scripted/recorder.h"
 #include "platform/scripted/script.h"
+#include "platform/sdl/font_lookup.h"
 #include "screens/screens.h"
 #include "state/game_state.h"
 #include "window_protocol.h"
@@ -215,7 +215,8 @@ public:
                 std::fprintf(stderr, "olvend-bench: %s: %s\n", run.benchmark_name().c_str(), run.error_message.c_str());
                 continue;
             }
-            if (run.run_type == Run::RT_Iteration) samples[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            if (run.run_type == Run::RT_Iteration)
+                samples[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
         }
     }
     double median(const std::string& name) const {
@@ -398,7 +399,8 @@ SoundServer startSoundServer() {
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME"}) setenv(name, dir, 1);
+        for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "PULSE_RUNTIME_PATH", "XDG_CONFIG_HOME"})
+            setenv(name, dir, 1);
         unsetenv("DISPLAY");
         const std::string protocol = "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket;
         execlp("pulseaudio", "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
@@ -446,8 +448,14 @@ struct Row {
 Row ratioRow(const std::string& figure, double game, double baseline, int decimals, double limit) {
     const double ratio = game / baseline;
     const bool met = !std::isnan(ratio) && ratio <= limit;
-    return {figure, fixed(game, decimals), fixed(baseline, decimals), fixed(ratio, 2) + "x",
-            "<= " + fixed(limit, 2) + "x", std::isnan(ratio) ? "?" : met ? "yes" : "NO"};
+    return {figure,
+            fixed(game, decimals),
+            fixed(baseline, decimals),
+            fixed(ratio, 2) + "x",
+            "<= " + fixed(limit, 2) + "x",
+            std::isnan(ratio) ? "?"
+            : met             ? "yes"
+                              : "NO"};
 }
 
 void printTable(const std::vector<Row>& rows) {
@@ -462,7 +470,8 @@ void printTable(const std::vector<Row>& rows) {
     auto print = [&](const Row& row) {
         const std::string* cells[6] = {&row.figure, &row.game, &row.baseline, &row.ratio, &row.target, &row.met};
         std::printf("|");
-        for (int i = 0; i < 6; ++i) std::printf(i == 0 ? " %-*s |" : " %*s |", static_cast<int>(width[i]), cells[i]->c_str());
+        for (int i = 0; i < 6; ++i)
+            std::printf(i == 0 ? " %-*s |" : " %*s |", static_cast<int>(width[i]), cells[i]->c_str());
         std::printf("\n");
     };
     print(header);
@@ -505,8 +514,12 @@ int main(int argc, char** argv) {
 
     std::fprintf(stderr, "olvend-bench: in-process figures, %d repetitions each...\n", runs);
     const std::pair<const char*, void (*)(benchmark::State&)> cases[] = {
-        {"baseline_frame", baselineFrame},   {"game_title", gameTitle},   {"game_room_walking", gameRoomWalking},
-        {"game_room_message", gameRoomMessage}, {"game_ending", gameEnding}, {"game_update", gameUpdate},
+        {"baseline_frame", baselineFrame},
+        {"game_title", gameTitle},
+        {"game_room_walking", gameRoomWalking},
+        {"game_room_message", gameRoomMessage},
+        {"game_ending", gameEnding},
+        {"game_update", gameUpdate},
         {"game_room_walking_full_screen", gameRoomWalkingFullScreen},
     };
     for (const auto& c : cases) {
@@ -528,14 +541,16 @@ int main(int argc, char** argv) {
     const Xvfb xvfb = startXvfb();
     SoundServer sound = startSoundServer();
     if (sound.pid <= 0) {
-        std::fprintf(stderr, "olvend-bench: no PulseAudio server could be started: the game's start includes "
-                             "SDL's attempt to reach one\n");
+        std::fprintf(stderr,
+                     "olvend-bench: no PulseAudio server could be started: the game's start includes "
+                     "SDL's attempt to reach one\n");
     }
     std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns;
     if (xvfb.display.empty()) {
         std::fprintf(stderr, "olvend-bench: could not start Xvfb\n");
     } else {
-        const std::vector<std::string> gameArgs = {binDir + "/olvend-bench-window", std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
+        const std::vector<std::string> gameArgs = {binDir + "/olvend-bench-window",
+                                                   std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
         const std::vector<std::string> baseArgs = {binDir + "/olvend-baseline-window", assetDir, fontFile};
         const std::vector<std::string> fullArgs = {binDir + "/olvend-bench-window", "--full-screen",
                                                    std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
@@ -544,7 +559,9 @@ int main(int argc, char** argv) {
             for (int which = 0; which < 2; ++which) {
                 const bool gameNow = (which == 0) == (run % 2 == 0);
                 const ProcessFigures figures = measureProcess(gameNow ? gameArgs : baseArgs, xvfb.display, log);
-                if (!figures.ok) std::fprintf(stderr, "olvend-bench: a %s run failed (see %s)\n", gameNow ? "game" : "baseline", log.c_str());
+                if (!figures.ok)
+                    std::fprintf(stderr, "olvend-bench: a %s run failed (see %s)\n", gameNow ? "game" : "baseline",
+                                 log.c_str());
                 (gameNow ? gameRuns : baseRuns).push_back(figures);
             }
             const ProcessFigures full = measureProcess(fullArgs, xvfb.display, log);
@@ -570,11 +587,13 @@ int main(int argc, char** argv) {
     rows.push_back(ratioRow("frame, offscreen, room message+prompt (us)", us("game_room_message"), base, 1, 1.15));
     rows.push_back(ratioRow("frame, offscreen, ending page (us)", us("game_ending"), base, 1, 1.15));
     const double walkingFull = us("game_room_walking_full_screen"), walking = us("game_room_walking");
-    rows.push_back({"frame, offscreen, room walking: full screen 1920x1080 | window 800x600 (us)", fixed(walkingFull, 1),
-                    fixed(walking, 1), fixed(walkingFull / walking, 2) + "x", "-", "-"});
+    rows.push_back({"frame, offscreen, room walking: full screen 1920x1080 | window 800x600 (us)",
+                    fixed(walkingFull, 1), fixed(walking, 1), fixed(walkingFull / walking, 2) + "x", "-", "-"});
     const double update = us("game_update");
     rows.push_back({"update alone, recorded face (us)", fixed(update, 3), "-", "-", "< 2 us",
-                    std::isnan(update) ? "?" : update < 2.0 ? "yes" : "NO"});
+                    std::isnan(update) ? "?"
+                    : update < 2.0     ? "yes"
+                                       : "NO"});
     rows.push_back(ratioRow("start to first presented frame, Xvfb (ms)", med(gameRuns, &ProcessFigures::startMs),
                             med(baseRuns, &ProcessFigures::startMs), 1, 1.5));
     const double gameRss = med(gameRuns, &ProcessFigures::peakMiB), baseRss = med(baseRuns, &ProcessFigures::peakMiB);
@@ -587,17 +606,27 @@ int main(int argc, char** argv) {
                     fixed(windowCpu, 3), fixed(fullCpu / windowCpu, 2) + "x", "-", "-"});
     const double gameFps = med(gameRuns, &ProcessFigures::fps), baseFps = med(baseRuns, &ProcessFigures::fps);
     rows.push_back({"achieved frame rate over 10 s (fps)", fixed(gameFps, 2), fixed(baseFps, 2),
-                    fixed(gameFps / baseFps, 3) + "x", "60", std::isnan(gameFps) ? "?" : std::fabs(gameFps - 60.0) < 0.5 ? "yes" : "NO"});
+                    fixed(gameFps / baseFps, 3) + "x", "60",
+                    std::isnan(gameFps)               ? "?"
+                    : std::fabs(gameFps - 60.0) < 0.5 ? "yes"
+                                                      : "NO"});
     const double gameP50 = med(gameRuns, &ProcessFigures::p50), baseP50 = med(baseRuns, &ProcessFigures::p50);
-    rows.push_back({"frame time p50 (ms)", fixed(gameP50, 2), fixed(baseP50, 2), fixed(gameP50 / baseP50, 3) + "x", "-", "-"});
+    rows.push_back(
+        {"frame time p50 (ms)", fixed(gameP50, 2), fixed(baseP50, 2), fixed(gameP50 / baseP50, 3) + "x", "-", "-"});
     const double gameP99 = med(gameRuns, &ProcessFigures::p99), baseP99 = med(baseRuns, &ProcessFigures::p99);
     rows.push_back({"frame time p99 (ms)", fixed(gameP99, 2), fixed(baseP99, 2), fixed(gameP99 / baseP99, 3) + "x",
-                    "16.67 +- 1", std::isnan(gameP99) ? "?" : std::fabs(gameP99 - 1000.0 / 60.0) <= 1.0 ? "yes" : "NO"});
+                    "16.67 +- 1",
+                    std::isnan(gameP99)                         ? "?"
+                    : std::fabs(gameP99 - 1000.0 / 60.0) <= 1.0 ? "yes"
+                                                                : "NO"});
 
-    std::printf("\nOlvend beside a bare SDL2 loop (medians of %d; renderer: offscreen software in process, "
-                "the window's own under Xvfb)\n\n", runs);
+    std::printf(
+        "\nOlvend beside a bare SDL2 loop (medians of %d; renderer: offscreen software in process, "
+        "the window's own under Xvfb)\n\n",
+        runs);
     printTable(rows);
-    std::printf("\nWhere a figure says \"full screen | window\", the game column is full screen and the baseline "
-                "column the same game in its window.\n");
+    std::printf(
+        "\nWhere a figure says \"full screen | window\", the game column is full screen and the baseline "
+        "column the same game in its window.\n");
     return 0;
 }

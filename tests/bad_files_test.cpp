@@ -147,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadImage{"truncated", [](const std::string& png) { return png.substr(0, png.size() / 3); }, false},
         BadImage{"text", [](const std::string&) { return std::string("this is not a picture\n"); }, false},
         BadImage{"huge", [](const std::string&) { return pngHeaderClaiming(100000, 100000); }, false},
-        BadImage{"jpeg", [](const std::string&) { return readAll(fs::path(OLVEND_SOURCE_DIR) / "assets/img/clear1.jpg"); },
+        BadImage{"jpeg",
+                 [](const std::string&) { return readAll(fs::path(OLVEND_SOURCE_DIR) / "assets/img/clear1.jpg"); },
                  true}),
     [](const ::testing::TestParamInfo<BadImage>& info) { return std::string(info.param.name); });
 

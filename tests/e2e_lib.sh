@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the tests that drive the real game binary in Xvfb with xdotool.
 # The game runs with OLVEND_TRACE=1, printing its kit calls one line per
 # frame on stdout ($work/out), so every wait is for what the game drew,
@@ -12,6 +13,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# shellcheck disable=SC2154  # e2e_name: set by the sourcing test
 fail() {
     echo "$e2e_name: FAILED: $*" >&2
     for f in out err; do
@@ -62,6 +64,7 @@ wait_game() {
     poll "the game to end" game_ended
     set +e
     wait "$pid"
+    # shellcheck disable=SC2034  # read by the calling test
     status=$?
     set -e
     pid=

@@ -13,8 +13,8 @@ TEST(RepeatTick, TicksAtOneAndEveryTwentyAfter) {
         std::int32_t count;
         bool tick;
     };
-    const Case cases[] = {{0, false}, {1, true},   {2, false},  {19, false}, {20, true},      {21, false},
-                          {39, false}, {40, true}, {60, true},  {-20, false}, {INT32_MAX, false}, {2000000000, true}};
+    const Case cases[] = {{0, false},  {1, true},  {2, false}, {19, false},  {20, true},         {21, false},
+                          {39, false}, {40, true}, {60, true}, {-20, false}, {INT32_MAX, false}, {2000000000, true}};
     for (const Case& c : cases) EXPECT_EQ(isRepeatTick(c.count), c.tick) << "count " << c.count;
 }
 
@@ -26,12 +26,18 @@ TEST(HoldCounters, CountEveryFrameHeldFromAnySource) {
         std::int32_t GameState::*counter;
     };
     const Case cases[] = {
-        {"X", &GameState::holdMenu},          {"pad:b", &GameState::holdMenu},
-        {"Z", &GameState::holdZ},             {"Up", &GameState::holdUp},
-        {"W", &GameState::holdUp},            {"pad:up", &GameState::holdUp},
-        {"Up W pad:up", &GameState::holdUp},  {"Down", &GameState::holdDown},
-        {"S", &GameState::holdDown},          {"pad:down", &GameState::holdDown},
-        {"Return", &GameState::holdEnter},    {"pad:a", &GameState::holdEnter},
+        {"X", &GameState::holdMenu},
+        {"pad:b", &GameState::holdMenu},
+        {"Z", &GameState::holdZ},
+        {"Up", &GameState::holdUp},
+        {"W", &GameState::holdUp},
+        {"pad:up", &GameState::holdUp},
+        {"Up W pad:up", &GameState::holdUp},
+        {"Down", &GameState::holdDown},
+        {"S", &GameState::holdDown},
+        {"pad:down", &GameState::holdDown},
+        {"Return", &GameState::holdEnter},
+        {"pad:a", &GameState::holdEnter},
         {"Return pad:a", &GameState::holdEnter},
     };
     for (const Case& c : cases) {
@@ -69,10 +75,10 @@ TEST(Direction, EachControlHasTwoKeysAndAPadBit) {
         const char* held;
         std::int32_t facing;
     };
-    const Case cases[] = {{"D", FacingRight},      {"Right", FacingRight}, {"pad:right", FacingRight},
-                          {"A", FacingLeft},       {"Left", FacingLeft},   {"pad:left", FacingLeft},
-                          {"W", FacingUp},         {"Up", FacingUp},       {"pad:up", FacingUp},
-                          {"S", FacingDown},       {"Down", FacingDown},   {"pad:down", FacingDown}};
+    const Case cases[] = {{"D", FacingRight}, {"Right", FacingRight}, {"pad:right", FacingRight},
+                          {"A", FacingLeft},  {"Left", FacingLeft},   {"pad:left", FacingLeft},
+                          {"W", FacingUp},    {"Up", FacingUp},       {"pad:up", FacingUp},
+                          {"S", FacingDown},  {"Down", FacingDown},   {"pad:down", FacingDown}};
     for (const Case& c : cases) {
         Harness h(script({std::string("1 ") + c.held}));
         h.step();

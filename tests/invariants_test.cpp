@@ -25,8 +25,18 @@ TEST(Invariants, NoticeEachBrokenRule) {
     };
     const Case cases[] = {
         {"outside the room", [] { game.playerX = 237; }, "outside the room"},
-        {"in the desk", [] { game.playerX = 345; game.playerY = 250; }, "inside furniture"},
-        {"in the bed", [] { game.playerX = 465; game.playerY = 190; }, "inside furniture"},
+        {"in the desk",
+         [] {
+             game.playerX = 345;
+             game.playerY = 250;
+         },
+         "inside furniture"},
+        {"in the bed",
+         [] {
+             game.playerX = 465;
+             game.playerY = 190;
+         },
+         "inside furniture"},
         {"off the grid", [] { game.playerX = 301; }, "grid of 3"},
         {"screen 6", [] { game.screen = 6; }, "nine"},
         {"walk frame", [] { game.walkFrame = 32; }, "walkFrame"},

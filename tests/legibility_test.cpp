@@ -22,8 +22,8 @@
 
 #include "harness.h"
 #include "platform/backend.h"
-#include "platform/offscreen/offscreen.h"
 #include "platform/kit.h"
+#include "platform/offscreen/offscreen.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ std::string unescape(const std::string& json) {
 std::set<DrawnText> textsOfPlay(const std::string& scriptText) {
     static const std::regex background(R"re(^\["DrawGraph",0,0,"([^"]+)",[01]\]$)re");
     static const std::regex drawString(R"re(^\["DrawString",(\d+),(\d+),"((?:[^"\\]|\\.)*)","#([0-9a-f]{6})"\]$)re");
-    static const std::regex drawFormat(R"re(^\["DrawFormatString",(\d+),(\d+),"#([0-9a-f]{6})","((?:[^"\\]|\\.)*)"\]$)re");
+    static const std::regex drawFormat(
+        R"re(^\["DrawFormatString",(\d+),(\d+),"#([0-9a-f]{6})","((?:[^"\\]|\\.)*)"\]$)re");
     std::set<DrawnText> found;
     Harness h(scriptText);
     h.finish();
@@ -170,7 +171,8 @@ InkContrast inkContrast(platform::OffscreenOutput& out, SDL_Surface* picture, co
                     weight += cover;
                     seen += cover * luminance(static_cast<int>(mixed[0] + 0.5), static_cast<int>(mixed[1] + 0.5),
                                               static_cast<int>(mixed[2] + 0.5));
-                    under += cover * luminance(static_cast<int>(bg[0]), static_cast<int>(bg[1]), static_cast<int>(bg[2]));
+                    under +=
+                        cover * luminance(static_cast<int>(bg[0]), static_cast<int>(bg[1]), static_cast<int>(bg[2]));
                 }
             }
             if (weight > 0) {
@@ -214,8 +216,8 @@ TEST(Legibility, EveryTextStandsOutFromThePictureUnderIt) {
             SDL_FreeSurface(loaded);
         }
         screensSeen.insert(t.background);
-        const std::string where = "\"" + t.text + "\" at (" + std::to_string(t.x) + ", " + std::to_string(t.y) +
-                                  ") on " + t.background;
+        const std::string where =
+            "\"" + t.text + "\" at (" + std::to_string(t.x) + ", " + std::to_string(t.y) + ") on " + t.background;
         const double under = lowestContrast(picture, t);
         EXPECT_GE(under, 3.0) << where;
         lowestUnder = std::min(lowestUnder, under);

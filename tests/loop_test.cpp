@@ -11,10 +11,10 @@ TEST(Loop, StartupMakesTheKitCallsInOrder) {
         R"(["ChangeWindowMode",1])", R"(["SetGraphMode",800,600,32,60])", R"(["SetMainWindowText","Olvend"])",
         R"(["DxLib_Init"])",         R"(["SetDrawScreen",-2])",
     };
-    const char* images[] = {"img/shuzinkou1.png", "img/shuzinkou2.png", "img/shuzinkou4.png", "img/shuzinkou5.png",
-                            "img/shuzinkou6.png", "img/shuzinkou8.png", "img/shuzinkou9.png", "img/shuzinkou10.png",
-                            "img/shuzinkou12.png", "img/Title 1.jpg",   "img/Title 2.jpg",    "img/Title 3.jpg",
-                            "img/clear1.jpg",     "img/clear2.jpg",     "img/clear3.jpg",     "img/howtoplay.png",
+    const char* images[] = {"img/shuzinkou1.png",  "img/shuzinkou2.png", "img/shuzinkou4.png", "img/shuzinkou5.png",
+                            "img/shuzinkou6.png",  "img/shuzinkou8.png", "img/shuzinkou9.png", "img/shuzinkou10.png",
+                            "img/shuzinkou12.png", "img/Title 1.jpg",    "img/Title 2.jpg",    "img/Title 3.jpg",
+                            "img/clear1.jpg",      "img/clear2.jpg",     "img/clear3.jpg",     "img/howtoplay.png",
                             "img/MAP.png"};
     for (const char* image : images) expected.push_back(std::string(R"(["LoadGraph",")") + image + "\",0]");
     expected.push_back(R"(["SetFontSize",28])");
@@ -54,7 +54,8 @@ TEST(Loop, EndTestsAreMadeInOrder) {
     const Case cases[] = {
         {"script used up", script({"3"}), LoopEnd::Closed, 3},
         {"close line", script({"2", "close", "5"}), LoopEnd::Closed, 2},
-        {"closed beats quit and escape", script({"1 Down", "1", "1 Down", "1 Return Escape", "close"}), LoopEnd::Closed, 4},
+        {"closed beats quit and escape", script({"1 Down", "1", "1 Down", "1 Return Escape", "close"}), LoopEnd::Closed,
+         4},
         {"quit beats escape", script({"1 Down", "1", "1 Down", "1 Return Escape", "2"}), LoopEnd::Quit, 4},
         {"escape", script({"1", "1 Escape", "5"}), LoopEnd::Escape, 2},
     };

@@ -61,9 +61,9 @@ TEST_P(MessageLines, DrawsTheLineAndPromptTheCountsChoose) {
 
 const std::string kDeskEarly = drawString(100, 480, "教材が並んでいる、今は勉強したくないや。", kWhite);
 const std::string kDeskLate = drawString(100, 480, "いつまでこんな生活を続けるんだろう", kWhite);
-const std::vector<std::string> kStudyPrompt = {
-    drawString(100, 480, "...やっぱり、勉強しないとな", kWhite), drawString(600, 480, "する", kWhite),
-    drawString(620, 510, "したくない", kGray)};
+const std::vector<std::string> kStudyPrompt = {drawString(100, 480, "...やっぱり、勉強しないとな", kWhite),
+                                               drawString(600, 480, "する", kWhite),
+                                               drawString(620, 510, "したくない", kGray)};
 
 INSTANTIATE_TEST_SUITE_P(
     Story, MessageLines,
@@ -78,15 +78,21 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TvAllSeen", kTv, kAllSeen, {drawString(100, 480, "何も面白くない。", kWhite)}},
         LineCase{"WardrobeEarly", kWardrobe, kNoneSeen, {drawString(100, 480, "最近は制服しか着てない。", kWhite)}},
         LineCase{"WardrobeAllSeen", kWardrobe, kAllSeen, {drawString(100, 480, "どの制服もぼろいな。", kWhite)}},
-        LineCase{"BedEarlyHasThePrompt", kBed, kBedOnly,
+        LineCase{"BedEarlyHasThePrompt",
+                 kBed,
+                 kBedOnly,
                  {drawString(100, 480, "今日はもう寝ようか。", kWhite), drawString(500, 480, "はい", kWhite),
                   drawString(520, 510, "いいえ", kGray)}},
-        LineCase{"BedAllSeen", kBed, kAllSeen,
+        LineCase{"BedAllSeen",
+                 kBed,
+                 kAllSeen,
                  {drawString(100, 480, "今日はもう寝よう。", kWhite), drawString(500, 480, "はい", kWhite),
                   drawString(520, 510, "いいえ", kGray)}},
-        LineCase{"DoorEarlyHasNoPrompt", kDoor, kAllButDoor,
-                 {drawString(100, 480, "外に出たいってわけでもない。", kWhite)}},
-        LineCase{"DoorAllSeen", kDoor, kAllSeen,
+        LineCase{
+            "DoorEarlyHasNoPrompt", kDoor, kAllButDoor, {drawString(100, 480, "外に出たいってわけでもない。", kWhite)}},
+        LineCase{"DoorAllSeen",
+                 kDoor,
+                 kAllSeen,
                  {drawString(50, 480, "もう限界なんだ、僕には無理なんだ\n受験生活なんてやめてしまいたい", kWhite),
                   drawString(550, 480, "やめる", kWhite), drawString(570, 510, "やめない", kGray)}}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return info.param.name; });
@@ -130,7 +136,8 @@ TEST(Messages, PauseHidesTheMessageAndResumeShowsItAgain) {
     const std::vector<std::string> pauseTexts = texts(h.frames[0]);
     EXPECT_EQ(pauseTexts.front(), drawString(300, 180, "ポーズ", kWhite));
     EXPECT_EQ(pauseTexts.back(), drawString(330, 330, "セーブ機能はないです...", kWhite));
-    EXPECT_EQ(texts(h.frames[2]), (std::vector<std::string>{drawString(100, 480, "あまり面白い番組はやってないな。", kWhite)}));
+    EXPECT_EQ(texts(h.frames[2]),
+              (std::vector<std::string>{drawString(100, 480, "あまり面白い番組はやってないな。", kWhite)}));
 }
 
 TEST(Prompts, CursorFlipsAtRepeatTicksWhileDrawn) {
@@ -139,7 +146,8 @@ TEST(Prompts, CursorFlipsAtRepeatTicksWhileDrawn) {
     h.finish();
     std::vector<int> flips;
     for (std::size_t i = 1; i < h.frames.size(); ++i) {
-        if (h.frames[i].state.sleepChoice != h.frames[i - 1].state.sleepChoice) flips.push_back(static_cast<int>(i) + 1);
+        if (h.frames[i].state.sleepChoice != h.frames[i - 1].state.sleepChoice)
+            flips.push_back(static_cast<int>(i) + 1);
     }
     EXPECT_EQ(h.frames[0].state.sleepChoice, 1);  // frame 1
     EXPECT_EQ(flips, (std::vector<int>{20, 40}));

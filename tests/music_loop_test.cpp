@@ -43,7 +43,8 @@ std::vector<float> decode(const std::string& path) {
     std::vector<float> buffer(8192);
     for (;;) {
         std::size_t bytes = 0;
-        const int rc = mpg123_read(h, reinterpret_cast<unsigned char*>(buffer.data()), buffer.size() * sizeof(float), &bytes);
+        const int rc =
+            mpg123_read(h, reinterpret_cast<unsigned char*>(buffer.data()), buffer.size() * sizeof(float), &bytes);
         samples.insert(samples.end(), buffer.begin(), buffer.begin() + long(bytes / sizeof(float)));
         if (rc == MPG123_DONE) break;
         if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) {
@@ -106,7 +107,8 @@ TEST_P(MusicLoop, RunsFromItsEndIntoItsStartWithoutASeam) {
     // The waveform: the step from the last sample to the first is no larger
     // than the steps the music itself takes around it.
     double largestStep = 0;
-    for (std::size_t i = s.size() - ms50; i + 1 < s.size(); ++i) largestStep = std::max(largestStep, double(std::fabs(s[i + 1] - s[i])));
+    for (std::size_t i = s.size() - ms50; i + 1 < s.size(); ++i)
+        largestStep = std::max(largestStep, double(std::fabs(s[i + 1] - s[i])));
     for (std::size_t i = 0; i < ms50; ++i) largestStep = std::max(largestStep, double(std::fabs(s[i + 1] - s[i])));
     EXPECT_LE(std::fabs(s.front() - s.back()), largestStep) << "a click at the seam";
     const std::size_t quiet = longestQuiet(s, -45.0);
@@ -117,7 +119,8 @@ TEST_P(MusicLoop, RunsFromItsEndIntoItsStartWithoutASeam) {
 TEST_P(MusicLoop, LoudAsTheOtherAndNoPeakOverMinusOneDbTp) {
     const std::vector<float>& s = track(GetParam().file);
     const double lufs = olvend_loudness::integratedLoudness(s, kRate);
-    const double other = olvend_loudness::integratedLoudness(track(GetParam().file == kLoops[0].file ? kLoops[1].file : kLoops[0].file), kRate);
+    const double other = olvend_loudness::integratedLoudness(
+        track(GetParam().file == kLoops[0].file ? kLoops[1].file : kLoops[0].file), kRate);
     const double peak = olvend_loudness::truePeak(s, true);
     std::printf("%s: %.2f LUFS, true peak %.2f dBTP\n", GetParam().file, lufs, peak);
     EXPECT_NEAR(lufs, -16.0, 1.0);
@@ -125,10 +128,9 @@ TEST_P(MusicLoop, LoudAsTheOtherAndNoPeakOverMinusOneDbTp) {
     EXPECT_LT(peak, -1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Music, MusicLoop, ::testing::ValuesIn(kLoops),
-                         [](const ::testing::TestParamInfo<Loop>& info) {
-                             return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
-                         });
+INSTANTIATE_TEST_SUITE_P(Music, MusicLoop, ::testing::ValuesIn(kLoops), [](const ::testing::TestParamInfo<Loop>& info) {
+    return std::string(info.param.file).substr(0, std::string(info.param.file).find('.'));
+});
 
 // The meter itself, on signals whose figures are known: a full-scale 997 Hz
 // sine reads -3.01 LUFS; a much quieter stretch is gated out; a sine at a

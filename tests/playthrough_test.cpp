@@ -57,7 +57,8 @@ TEST(Playthrough, StudyEndingEndsOnTheSecondFinalScreen) {
     EXPECT_EQ(ended.doorLateCount, 1);
     EXPECT_EQ(pagesShown(h, Clear2),
               (std::vector<std::string>{
-                  drawString(100, 200, "あれから半年、めげずに勉強し続けたおかげで\n僕は第一志望の大学に合格した！", "#000000"),
+                  drawString(100, 200, "あれから半年、めげずに勉強し続けたおかげで\n僕は第一志望の大学に合格した！",
+                             "#000000"),
                   drawString(100, 200, "確かに勉強はやらなくても生きてはいける。", "#000000"),
                   drawString(100, 200, "やらなくてもいい。\nけどやった方が道は広がるんじゃないか", "#000000"),
                   drawString(100, 200, "希望を胸に僕は新たな世界へと一歩踏み出す。", "#000000"),
@@ -113,21 +114,21 @@ TEST(ScreenDrawing, MenusTitleAndHowToPlay) {
                                         drawString(350, 450, "プレイ", "#000000"),
                                         drawString(320, 480, "操作方法", "#ffffff"),
                                         drawString(350, 510, "ゲーム終了", "#000000"), R"(["ScreenFlip"])"}));
-    EXPECT_EQ(h.frames[1].calls,
-              (std::vector<std::string>{
-                  R"(["ClearDrawScreen"])", R"(["DrawGraph",0,0,"img/howtoplay.png",0])",
-                  R"(["DrawFormatString",50,100,"#ffffff","十字ボタンで移動だよ！"])",
-                  R"(["DrawFormatString",50,200,"#ffffff","調べたい物の前でEnterキー押すと調べられるよ！\nリモコンならAボタン！"])",
-                  R"(["DrawFormatString",50,300,"#ffffff","Xキーでメニューを開けるよ！リモコンならBボタン！"])",
-                  R"(["DrawFormatString",50,400,"#ffffff","以上！説明終わり！"])", R"(["ScreenFlip"])"}));
+    EXPECT_EQ(
+        h.frames[1].calls,
+        (std::vector<std::string>{
+            R"(["ClearDrawScreen"])", R"(["DrawGraph",0,0,"img/howtoplay.png",0])",
+            R"(["DrawFormatString",50,100,"#ffffff","十字ボタンで移動だよ！"])",
+            R"(["DrawFormatString",50,200,"#ffffff","調べたい物の前でEnterキー押すと調べられるよ！\nリモコンならAボタン！"])",
+            R"(["DrawFormatString",50,300,"#ffffff","Xキーでメニューを開けるよ！リモコンならBボタン！"])",
+            R"(["DrawFormatString",50,400,"#ffffff","以上！説明終わり！"])", R"(["ScreenFlip"])"}));
     // Pause menu with "終了" selected.
     const std::vector<std::string> pause = callsNamed(h.frames.back().calls, "DrawString");
-    EXPECT_EQ(pause, (std::vector<std::string>{drawString(300, 180, "ポーズ", "#ffffff"),
-                                               drawString(330, 210, "再開", "#000000"),
-                                               drawString(330, 240, "リスタート", "#000000"),
-                                               drawString(330, 270, "タイトルへ", "#000000"),
-                                               drawString(300, 300, "終了", "#ffffff"),
-                                               drawString(330, 330, "セーブ機能はないです...", "#ffffff")}));
+    EXPECT_EQ(pause, (std::vector<std::string>{
+                         drawString(300, 180, "ポーズ", "#ffffff"), drawString(330, 210, "再開", "#000000"),
+                         drawString(330, 240, "リスタート", "#000000"), drawString(330, 270, "タイトルへ", "#000000"),
+                         drawString(300, 300, "終了", "#ffffff"),
+                         drawString(330, 330, "セーブ機能はないです...", "#ffffff")}));
 }
 
 TEST(ScreenDrawing, EndingPagesAndScreenSix) {
@@ -136,10 +137,9 @@ TEST(ScreenDrawing, EndingPagesAndScreenSix) {
     resetPlay();
     game.screen = Clear1;
     h.step();
-    EXPECT_EQ(h.lastCalls(), (std::vector<std::string>{R"(["ClearDrawScreen"])",
-                                                       R"(["DrawGraph",0,0,"img/clear1.jpg",0])",
-                                                       drawString(290, 200, "今日は寝ることにした。", "#000000"),
-                                                       R"(["ScreenFlip"])"}));
+    EXPECT_EQ(h.lastCalls(), (std::vector<std::string>{
+                                 R"(["ClearDrawScreen"])", R"(["DrawGraph",0,0,"img/clear1.jpg",0])",
+                                 drawString(290, 200, "今日は寝ることにした。", "#000000"), R"(["ScreenFlip"])"}));
     game.screen = 6;
     h.step();
     EXPECT_EQ(h.lastCalls(), (std::vector<std::string>{R"(["ClearDrawScreen"])", R"(["ScreenFlip"])"}));

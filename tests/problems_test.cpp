@@ -23,8 +23,7 @@ TEST(ProblemsBox, NamesEachFileFromTheGameFolderWithBackslashes) {
 }
 
 TEST(ProblemsBox, OneFileIsOneFile) {
-    const std::string text =
-        platform::problemsBoxText({{"font/ipag.ttf", true, "the game plays without text"}}, "");
+    const std::string text = platform::problemsBoxText({{"font/ipag.ttf", true, "the game plays without text"}}, "");
     EXPECT_EQ(text,
               "A file of the game is missing or damaged:\n\n"
               "font\\ipag.ttf is missing: the game plays without text.\n"

@@ -16,18 +16,32 @@
 namespace {
 
 enum Control : unsigned {
-    kReturn = 1u << 0, kZ = 1u << 1, kX = 1u << 2, kUp = 1u << 3, kDown = 1u << 4, kLeft = 1u << 5,
-    kRight = 1u << 6, kW = 1u << 7, kA = 1u << 8, kS = 1u << 9, kD = 1u << 10, kEscape = 1u << 11,
-    kPadDown = 1u << 12, kPadLeft = 1u << 13, kPadRight = 1u << 14, kPadUp = 1u << 15, kPadA = 1u << 16,
+    kReturn = 1u << 0,
+    kZ = 1u << 1,
+    kX = 1u << 2,
+    kUp = 1u << 3,
+    kDown = 1u << 4,
+    kLeft = 1u << 5,
+    kRight = 1u << 6,
+    kW = 1u << 7,
+    kA = 1u << 8,
+    kS = 1u << 9,
+    kD = 1u << 10,
+    kEscape = 1u << 11,
+    kPadDown = 1u << 12,
+    kPadLeft = 1u << 13,
+    kPadRight = 1u << 14,
+    kPadUp = 1u << 15,
+    kPadA = 1u << 16,
     kPadB = 1u << 17,
 };
 
 void feed(FedInput& input, unsigned held) {
-    static constexpr int kKeys[] = {KEY_INPUT_RETURN, KEY_INPUT_Z, KEY_INPUT_X, KEY_INPUT_UP,
+    static constexpr int kKeys[] = {KEY_INPUT_RETURN, KEY_INPUT_Z,    KEY_INPUT_X,     KEY_INPUT_UP,
                                     KEY_INPUT_DOWN,   KEY_INPUT_LEFT, KEY_INPUT_RIGHT, KEY_INPUT_W,
-                                    KEY_INPUT_A,      KEY_INPUT_S, KEY_INPUT_D, KEY_INPUT_ESCAPE};
-    static constexpr int kPad[] = {PAD_INPUT_DOWN, PAD_INPUT_LEFT, PAD_INPUT_RIGHT, PAD_INPUT_UP, PAD_INPUT_2,
-                                   PAD_INPUT_3};
+                                    KEY_INPUT_A,      KEY_INPUT_S,    KEY_INPUT_D,     KEY_INPUT_ESCAPE};
+    static constexpr int kPad[] = {PAD_INPUT_DOWN, PAD_INPUT_LEFT, PAD_INPUT_RIGHT,
+                                   PAD_INPUT_UP,   PAD_INPUT_2,    PAD_INPUT_3};
     input.release();
     for (int i = 0; i < 12; ++i) input.keys[kKeys[i]] = (held >> i) & 1u ? 1 : 0;
     for (int i = 0; i < 6; ++i) {
@@ -38,7 +52,7 @@ void feed(FedInput& input, unsigned held) {
 // Where to stand to examine each spot, and a free row below it to come
 // from. The rows y 200, 210 and 320 and the column x 300 cross no furniture.
 struct Target {
-    std::int32_t x, y;        // stop moving up at or above y
+    std::int32_t x, y;  // stop moving up at or above y
     std::int32_t approachY;
 };
 constexpr Target kTargets[] = {
@@ -122,8 +136,9 @@ private:
             return noiseHeld_;
         }
         if (roll(200) == 0 || stuck_ > 3) {
-            static constexpr unsigned kMoves[] = {kUp, kDown, kLeft, kRight, kW | kD, kA | kS,
-                                                  kPadUp | kPadLeft, kRight | kDown, kPadRight, kReturn | kUp};
+            static constexpr unsigned kMoves[] = {
+                kUp,       kDown,        kLeft, kRight, kW | kD, kA | kS, kPadUp | kPadLeft, kRight | kDown,
+                kPadRight, kReturn | kUp};
             noiseHeld_ = kMoves[roll(10)];
             noise_ = 5 + roll(40);
             stuck_ = 0;

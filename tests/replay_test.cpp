@@ -109,20 +109,20 @@ TEST(Replay, WithoutTracePrintsOnlyTheEnd) {
 // Title -> how-to-play -> back -> Play -> pause -> "タイトルへ" -> Title, then Escape.
 TEST(Replay, TraceFollowsTheScreensCursorsAndMusicFrameByFrame) {
     const std::string text =
-        "2\n"          // 1-2   title
-        "1 Down\n"     // 3     cursor on 操作方法
-        "1 Return\n"   // 4     how-to-play
-        "1\n"          // 5
-        "1 X\n"        // 6     back to the title
-        "1 Up\n"       // 7     cursor on プレイ
-        "1 Z\n"        // 8     play
-        "2\n"          // 9-10  room
-        "1 X\n"        // 11    pause
-        "1 Down\n"     // 12    リスタート
-        "1\n"          // 13
-        "1 S\n"        // 14    タイトルへ
-        "1 Return\n"   // 15    back to the title
-        "1 Escape\n"   // 16
+        "2\n"         // 1-2   title
+        "1 Down\n"    // 3     cursor on 操作方法
+        "1 Return\n"  // 4     how-to-play
+        "1\n"         // 5
+        "1 X\n"       // 6     back to the title
+        "1 Up\n"      // 7     cursor on プレイ
+        "1 Z\n"       // 8     play
+        "2\n"         // 9-10  room
+        "1 X\n"       // 11    pause
+        "1 Down\n"    // 12    リスタート
+        "1\n"         // 13
+        "1 S\n"       // 14    タイトルへ
+        "1 Return\n"  // 15    back to the title
+        "1 Escape\n"  // 16
         "5\n";
     const Result r = replay("--trace", text);
     ASSERT_EQ(r.status, 0);
@@ -148,11 +148,12 @@ TEST(Replay, TraceFollowsTheScreensCursorsAndMusicFrameByFrame) {
         EXPECT_EQ(line.find("keyState"), std::string::npos);
     }
     // Every GameState field but keyState, by name.
-    for (const char* name : {"holdZ", "holdMenu", "holdUp", "holdDown", "holdEnter", "quitRequested", "playerX",
-                             "playerY", "stepX", "stepY", "playerWidth", "facing", "walkFrame", "inDialogue", "mapX",
-                             "mapY", "mapHeight", "sleepChoice", "examineTotal", "quitChoice", "studyChoice",
-                             "deskCount", "tvCount", "bedCount", "wardrobeCount", "doorCount", "doorLateCount",
-                             "clear1Page", "clear2Page", "clear3Page"}) {
+    for (const char* name :
+         {"holdZ",         "holdMenu",   "holdUp",        "holdDown",   "holdEnter",   "quitRequested",
+          "playerX",       "playerY",    "stepX",         "stepY",      "playerWidth", "facing",
+          "walkFrame",     "inDialogue", "mapX",          "mapY",       "mapHeight",   "sleepChoice",
+          "examineTotal",  "quitChoice", "studyChoice",   "deskCount",  "tvCount",     "bedCount",
+          "wardrobeCount", "doorCount",  "doorLateCount", "clear1Page", "clear2Page",  "clear3Page"}) {
         EXPECT_NE(field(r.lines[9], name), -999) << name;
     }
     EXPECT_EQ(field(r.lines[9], "playerX"), 375);
@@ -162,7 +163,8 @@ TEST(Replay, TraceFollowsTheScreensCursorsAndMusicFrameByFrame) {
 TEST(Replay, TextIsUtf8WithLineBreaksEscaped) {
     const Result r = replay("--trace", "1 Return\n1\n");
     ASSERT_EQ(r.status, 0);
-    EXPECT_NE(r.lines[2].find(R"(["DrawString",100,480,"僕は北見　歩。\n半年後に受験を控えた受験生なんだけど...","#ffffff"])"),
+    EXPECT_NE(r.lines[2].find(
+                  R"(["DrawString",100,480,"僕は北見　歩。\n半年後に受験を控えた受験生なんだけど...","#ffffff"])"),
               std::string::npos)
         << r.lines[2];
 }

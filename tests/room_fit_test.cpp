@@ -122,11 +122,20 @@ TEST(RoomFit, TheWalkReachesEveryCornerOfTheRoom) {
     // the start, the four bounds and a place in front of each piece.
     std::set<std::pair<int, int>> positions;
     for (const Place& p : places()) positions.insert({p.x, p.y});
-    for (auto [x, y] : {std::pair{375, 320}, {240, 160}, {492, 160}, {240, 336}, {492, 336}, {375, 293},
-                        {267, 250}, {342, 170}, {375, 182}, {465, 198}, {492, 180}, {273, 160}})
+    for (auto [x, y] : {std::pair{375, 320},
+                        {240, 160},
+                        {492, 160},
+                        {240, 336},
+                        {492, 336},
+                        {375, 293},
+                        {267, 250},
+                        {342, 170},
+                        {375, 182},
+                        {465, 198},
+                        {492, 180},
+                        {273, 160}})
         EXPECT_TRUE(positions.count({x, y})) << "(" << x << "," << y << ") not reached";
-    for (const Place& p : places())
-        EXPECT_TRUE(kRoomBounds.contains(p.x, p.y)) << describe(p);
+    for (const Place& p : places()) EXPECT_TRUE(kRoomBounds.contains(p.x, p.y)) << describe(p);
 }
 
 TEST(RoomFit, FeetNeverLandOnFurniture) {
@@ -138,8 +147,8 @@ TEST(RoomFit, FeetNeverLandOnFurniture) {
             for (const Pixel& f : feetOf(p.facing))
                 if (covers(box, p.x + f.x, p.y + f.y)) {
                     if (++faults <= 20)
-                        ADD_FAILURE() << "standing at " << describe(p) << " his feet are on the " << box.name
-                                      << " at (" << p.x + f.x << "," << p.y + f.y << ")";
+                        ADD_FAILURE() << "standing at " << describe(p) << " his feet are on the " << box.name << " at ("
+                                      << p.x + f.x << "," << p.y + f.y << ")";
                     break;
                 }
     EXPECT_EQ(faults, 0) << "places with feet on furniture";

@@ -29,50 +29,49 @@ TEST_P(OneFrameMove, EndsWhereTheRulesPutIt) {
 
 // Every blocked area at each of its edges: a step that lands inside is
 // undone, a step that lands one pixel (or one step) outside is not.
-INSTANTIATE_TEST_SUITE_P(
-    Room, OneFrameMove,
-    ::testing::Values(
-        MoveCase{"DeskLeftEdgeBlocks", 340, 250, "Right", 340, 250, FacingRight},
-        MoveCase{"DeskLeftEdgeOpen", 337, 250, "Right", 340, 250, FacingRight},
-        MoveCase{"DeskRightEdgeBlocks", 414, 250, "Left", 414, 250, FacingLeft},
-        MoveCase{"DeskRightEdgeOpen", 417, 250, "Left", 414, 250, FacingLeft},
-        MoveCase{"DeskBottomBlocks", 375, 293, "Up", 375, 293, FacingUp},
-        MoveCase{"DeskBottomOpen", 375, 295, "Up", 375, 292, FacingUp},
-        MoveCase{"DeskTopBlocks", 375, 223, "Down", 375, 223, FacingDown},
-        MoveCase{"DeskTopOpen", 375, 222, "Down", 375, 225, FacingDown},
-        MoveCase{"TvRightEdgeBlocks", 267, 250, "Left", 267, 250, FacingLeft},
-        MoveCase{"TvRightEdgeOpen", 270, 250, "A", 267, 250, FacingLeft},
-        MoveCase{"TvTopBlocks", 249, 208, "Down", 249, 208, FacingDown},
-        MoveCase{"TvTopOpen", 249, 207, "S", 249, 210, FacingDown},
-        MoveCase{"TvBottomBlocks", 249, 294, "Up", 249, 294, FacingUp},
-        MoveCase{"TvBottomOpen", 249, 295, "Up", 249, 292, FacingUp},
-        MoveCase{"WardrobeLeftBlocks", 340, 170, "Right", 340, 170, FacingRight},
-        MoveCase{"WardrobeRightBlocks", 394, 170, "Left", 394, 170, FacingLeft},
-        MoveCase{"WardrobeRightOpen", 397, 170, "Left", 394, 170, FacingLeft},
-        MoveCase{"WardrobeBottomBlocks", 360, 182, "Up", 360, 182, FacingUp},
-        MoveCase{"WardrobeBottomOpen", 360, 183, "W", 360, 180, FacingUp},
-        MoveCase{"BedLeftBlocks", 436, 180, "Right", 436, 180, FacingRight},
-        MoveCase{"BedLeftOpen", 433, 180, "D", 436, 180, FacingRight},
-        MoveCase{"BedRightBlocks", 492, 180, "Left", 492, 180, FacingLeft},
-        MoveCase{"BedBottomBlocks", 465, 198, "Up", 465, 198, FacingUp},
-        MoveCase{"BedBottomOpen", 465, 199, "Up", 465, 196, FacingUp},
-        // The clamp, each bound.
-        MoveCase{"ClampLeft", 240, 300, "Left", 240, 300, FacingLeft},
-        MoveCase{"ClampRight", 492, 300, "Right", 492, 300, FacingRight},
-        MoveCase{"ClampBottom", 300, 335, "Down", 300, 336, FacingDown},
-        MoveCase{"ClampTop", 300, 161, "Up", 300, 160, FacingUp},
-        // Several controls at once: every one moves, the last sets facing.
-        MoveCase{"RightAndLeft", 300, 300, "Right Left", 300, 300, FacingLeft},
-        MoveCase{"UpAndDown", 300, 300, "Up Down", 300, 300, FacingDown},
-        MoveCase{"RightAndUp", 300, 300, "Right Up", 303, 297, FacingUp},
-        MoveCase{"LeftAndDown", 300, 300, "Left Down", 297, 303, FacingDown},
-        MoveCase{"PadRight", 300, 300, "pad:right", 303, 300, FacingRight},
-        // A diagonal move into furniture is undone on both axes.
-        MoveCase{"DiagonalIntoDesk", 340, 293, "Right Up", 340, 293, FacingUp},
-        // Where the clamp cut the move, the step back overshoots.
-        MoveCase{"OvershootAtTheTv", 240, 209, "Left Down", 243, 209, FacingDown},
-        MoveCase{"OvershootAtTheWardrobe", 342, 160, "Right Up", 342, 163, FacingUp}),
-    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Room, OneFrameMove,
+                         ::testing::Values(MoveCase{"DeskLeftEdgeBlocks", 340, 250, "Right", 340, 250, FacingRight},
+                                           MoveCase{"DeskLeftEdgeOpen", 337, 250, "Right", 340, 250, FacingRight},
+                                           MoveCase{"DeskRightEdgeBlocks", 414, 250, "Left", 414, 250, FacingLeft},
+                                           MoveCase{"DeskRightEdgeOpen", 417, 250, "Left", 414, 250, FacingLeft},
+                                           MoveCase{"DeskBottomBlocks", 375, 293, "Up", 375, 293, FacingUp},
+                                           MoveCase{"DeskBottomOpen", 375, 295, "Up", 375, 292, FacingUp},
+                                           MoveCase{"DeskTopBlocks", 375, 223, "Down", 375, 223, FacingDown},
+                                           MoveCase{"DeskTopOpen", 375, 222, "Down", 375, 225, FacingDown},
+                                           MoveCase{"TvRightEdgeBlocks", 267, 250, "Left", 267, 250, FacingLeft},
+                                           MoveCase{"TvRightEdgeOpen", 270, 250, "A", 267, 250, FacingLeft},
+                                           MoveCase{"TvTopBlocks", 249, 208, "Down", 249, 208, FacingDown},
+                                           MoveCase{"TvTopOpen", 249, 207, "S", 249, 210, FacingDown},
+                                           MoveCase{"TvBottomBlocks", 249, 294, "Up", 249, 294, FacingUp},
+                                           MoveCase{"TvBottomOpen", 249, 295, "Up", 249, 292, FacingUp},
+                                           MoveCase{"WardrobeLeftBlocks", 340, 170, "Right", 340, 170, FacingRight},
+                                           MoveCase{"WardrobeRightBlocks", 394, 170, "Left", 394, 170, FacingLeft},
+                                           MoveCase{"WardrobeRightOpen", 397, 170, "Left", 394, 170, FacingLeft},
+                                           MoveCase{"WardrobeBottomBlocks", 360, 182, "Up", 360, 182, FacingUp},
+                                           MoveCase{"WardrobeBottomOpen", 360, 183, "W", 360, 180, FacingUp},
+                                           MoveCase{"BedLeftBlocks", 436, 180, "Right", 436, 180, FacingRight},
+                                           MoveCase{"BedLeftOpen", 433, 180, "D", 436, 180, FacingRight},
+                                           MoveCase{"BedRightBlocks", 492, 180, "Left", 492, 180, FacingLeft},
+                                           MoveCase{"BedBottomBlocks", 465, 198, "Up", 465, 198, FacingUp},
+                                           MoveCase{"BedBottomOpen", 465, 199, "Up", 465, 196, FacingUp},
+                                           // The clamp, each bound.
+                                           MoveCase{"ClampLeft", 240, 300, "Left", 240, 300, FacingLeft},
+                                           MoveCase{"ClampRight", 492, 300, "Right", 492, 300, FacingRight},
+                                           MoveCase{"ClampBottom", 300, 335, "Down", 300, 336, FacingDown},
+                                           MoveCase{"ClampTop", 300, 161, "Up", 300, 160, FacingUp},
+                                           // Several controls at once: every one moves, the last sets facing.
+                                           MoveCase{"RightAndLeft", 300, 300, "Right Left", 300, 300, FacingLeft},
+                                           MoveCase{"UpAndDown", 300, 300, "Up Down", 300, 300, FacingDown},
+                                           MoveCase{"RightAndUp", 300, 300, "Right Up", 303, 297, FacingUp},
+                                           MoveCase{"LeftAndDown", 300, 300, "Left Down", 297, 303, FacingDown},
+                                           MoveCase{"PadRight", 300, 300, "pad:right", 303, 300, FacingRight},
+                                           // A diagonal move into furniture is undone on both axes.
+                                           MoveCase{"DiagonalIntoDesk", 340, 293, "Right Up", 340, 293, FacingUp},
+                                           // Where the clamp cut the move, the step back overshoots.
+                                           MoveCase{"OvershootAtTheTv", 240, 209, "Left Down", 243, 209, FacingDown},
+                                           MoveCase{"OvershootAtTheWardrobe", 342, 160, "Right Up", 342, 163,
+                                                    FacingUp}),
+                         [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
 
 TEST(Room, DialogueLocksMovementAndFacing) {
     Harness h(script({"5 Right Down pad:up"}));
@@ -130,7 +129,8 @@ TEST(Room, EveryFrameEndsInsideTheRoomAndOutsideTheFurniture) {
     for (const FrameRecord& frame : h.frames) {
         const GameState& s = frame.state;
         ASSERT_TRUE(kRoomBounds.contains(s.playerX, s.playerY)) << s.playerX << "," << s.playerY;
-        for (const Area& area : furniture) ASSERT_FALSE(area.contains(s.playerX, s.playerY)) << s.playerX << "," << s.playerY;
+        for (const Area& area : furniture)
+            ASSERT_FALSE(area.contains(s.playerX, s.playerY)) << s.playerX << "," << s.playerY;
         ASSERT_EQ(s.playerX % 3, 0);
     }
 }

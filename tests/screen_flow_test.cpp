@@ -88,26 +88,25 @@ TEST_P(TransitionTable, Row) {
 
 INSTANTIATE_TEST_SUITE_P(
     ScreenFlow, TransitionTable,
-    ::testing::Values(
-        Transition{"TitlePlay", Title, 0, "Return", Room, {kPlayRoom}, 0},
-        Transition{"HowToPlayReturn", HowToPlay, 0, "Return", Title, {}, 0},
-        Transition{"HowToPlayZ", HowToPlay, 0, "Z", Title, {}, 0},
-        Transition{"HowToPlayX", HowToPlay, 0, "X", Title, {}, 0},
-        Transition{"HowToPlayPadA", HowToPlay, 0, "pad:a", Title, {}, 0},
-        Transition{"HowToPlayPadB", HowToPlay, 0, "pad:b", Title, {}, 0},
-        Transition{"Title2Confirm", Title2, 0, "Return", Title2, {}, 1},
-        Transition{"Title3Confirm", Title3, 0, "Z", Title3, {}, 1},
-        Transition{"Title2IgnoresX", Title2, 0, "X", Title2, {}, 0},
-        Transition{"Title3IgnoresX", Title3, 0, "X", Title3, {}, 0},
-        Transition{"RoomMenu", Room, 0, "X", Pause, {}, 0},
-        Transition{"PauseResume", Pause, 0, "Return", Room, {}, 0},
-        Transition{"PauseRestart", Pause, 1, "Return", Room, {kStop, kPlayRoom}, 0},
-        Transition{"PauseToTitle", Pause, 2, "Return", Title, {kStop, kPlayTitle}, 0},
-        Transition{"PauseToTitleWithMenuStaysInRoom", Pause, 2, "Z X", Room, {kStop, kPlayTitle}, 0},
-        Transition{"PauseQuit", Pause, 3, "Return", Pause, {}, 1},
-        Transition{"PauseQuitWithMenu", Pause, 3, "Return X", Room, {}, 1},
-        Transition{"PauseMenuCloses", Pause, 2, "X", Room, {}, 0},
-        Transition{"Screen6DoesNothing", 6, 0, "Return", 6, {}, 0}),
+    ::testing::Values(Transition{"TitlePlay", Title, 0, "Return", Room, {kPlayRoom}, 0},
+                      Transition{"HowToPlayReturn", HowToPlay, 0, "Return", Title, {}, 0},
+                      Transition{"HowToPlayZ", HowToPlay, 0, "Z", Title, {}, 0},
+                      Transition{"HowToPlayX", HowToPlay, 0, "X", Title, {}, 0},
+                      Transition{"HowToPlayPadA", HowToPlay, 0, "pad:a", Title, {}, 0},
+                      Transition{"HowToPlayPadB", HowToPlay, 0, "pad:b", Title, {}, 0},
+                      Transition{"Title2Confirm", Title2, 0, "Return", Title2, {}, 1},
+                      Transition{"Title3Confirm", Title3, 0, "Z", Title3, {}, 1},
+                      Transition{"Title2IgnoresX", Title2, 0, "X", Title2, {}, 0},
+                      Transition{"Title3IgnoresX", Title3, 0, "X", Title3, {}, 0},
+                      Transition{"RoomMenu", Room, 0, "X", Pause, {}, 0},
+                      Transition{"PauseResume", Pause, 0, "Return", Room, {}, 0},
+                      Transition{"PauseRestart", Pause, 1, "Return", Room, {kStop, kPlayRoom}, 0},
+                      Transition{"PauseToTitle", Pause, 2, "Return", Title, {kStop, kPlayTitle}, 0},
+                      Transition{"PauseToTitleWithMenuStaysInRoom", Pause, 2, "Z X", Room, {kStop, kPlayTitle}, 0},
+                      Transition{"PauseQuit", Pause, 3, "Return", Pause, {}, 1},
+                      Transition{"PauseQuitWithMenu", Pause, 3, "Return X", Room, {}, 1},
+                      Transition{"PauseMenuCloses", Pause, 2, "X", Room, {}, 0},
+                      Transition{"Screen6DoesNothing", 6, 0, "Return", 6, {}, 0}),
     [](const ::testing::TestParamInfo<Transition>& info) { return info.param.name; });
 
 TEST(TitleMenu, HowToPlayAndQuitEntries) {
@@ -123,8 +122,8 @@ TEST(Pause, MenuOpensAndClosesOnlyOnTheFirstFrameOfX) {
     Harness h(script({"1 Return", "5 X", "1", "1 X", "1", "1 X"}));
     h.finish();
     EXPECT_EQ(h.frames[1].state.screen, Pause);
-    EXPECT_EQ(h.frames[5].state.screen, Pause);   // held X does not close it
-    EXPECT_EQ(h.frames[7].state.screen, Room);    // a new press does
+    EXPECT_EQ(h.frames[5].state.screen, Pause);  // held X does not close it
+    EXPECT_EQ(h.frames[7].state.screen, Room);   // a new press does
     EXPECT_EQ(h.frames[9].state.screen, Pause);
 }
 

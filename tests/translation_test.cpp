@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "language/language_choice.h"
+#include "language/translation.h"
 #include "main/game_loop.h"
 #include "platform/backend.h"
 #include "platform/kit.h"
-#include "language/language_choice.h"
-#include "language/translation.h"
 #include "platform/problems.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/text_collector.h"
@@ -119,7 +119,8 @@ TEST(Translation, EveryTextDrawnHasAnEnglishLineAndEveryLineOfTheTableIsDrawn) {
         EXPECT_EQ(drawn.count(platform::kEnglishTable[i].japanese), 1u)
             << "the table's \"" << platform::kEnglishTable[i].japanese << "\" is never drawn";
         for (std::size_t k = 0; k < i; ++k) {
-            EXPECT_STRNE(platform::kEnglishTable[i].japanese, platform::kEnglishTable[k].japanese) << "twice in the table";
+            EXPECT_STRNE(platform::kEnglishTable[i].japanese, platform::kEnglishTable[k].japanese)
+                << "twice in the table";
         }
     }
 }
@@ -153,10 +154,10 @@ TEST(LanguageChoice, LocalesJapaneseForJapaneseAndThePlainLocaleEnglishForOthers
         const char* locale;
         Language expected;
     } cases[] = {
-        {nullptr, Language::Japanese}, {"", Language::Japanese},       {"ja_JP.UTF-8", Language::Japanese},
-        {"ja", Language::Japanese},    {"C", Language::Japanese},      {"C.UTF-8", Language::Japanese},
+        {nullptr, Language::Japanese}, {"", Language::Japanese},           {"ja_JP.UTF-8", Language::Japanese},
+        {"ja", Language::Japanese},    {"C", Language::Japanese},          {"C.UTF-8", Language::Japanese},
         {"POSIX", Language::Japanese}, {"en_US.UTF-8", Language::English}, {"fr_FR", Language::English},
-        {"de", Language::English},     {"Chinese", Language::English}, {"other", Language::English},
+        {"de", Language::English},     {"Chinese", Language::English},     {"other", Language::English},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::languageOfLocale(c.locale), c.expected) << (c.locale ? c.locale : "(none)");

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The start of every test that needs an X server of its own (Xvfb): check
 # the tools it uses, then run the whole test again inside a fresh Xvfb.
 # Sourced first thing, before any scratch state is made:

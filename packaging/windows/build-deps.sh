@@ -34,12 +34,11 @@ RECIPE=2
 
 CACHE_ROOT=${1:?usage: build-deps.sh CACHE_ROOT}
 JOBS=${JOBS:-2}
-TRIPLET=x86_64-w64-mingw32
 HERE=$(cd "$(dirname "$0")" && pwd)
 TOOLCHAIN=$HERE/mingw-w64.cmake
 
 key=""
-for p in "${PACKAGES[@]}"; do set -- $p; key+="${key:+_}$3-$2"; done
+for p in "${PACKAGES[@]}"; do read -r -a fields <<<"$p"; set -- "${fields[@]}"; key+="${key:+_}$3-$2"; done
 PREFIX=$CACHE_ROOT/$key-r$RECIPE
 if [ -f "$PREFIX/.complete" ]; then
   echo "$PREFIX"
@@ -79,7 +78,7 @@ APT=(apt-get -q -o Dir::Etc::SourceList=/dev/null
      -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
 log "fetching sources from $uri ($suites)"
 "${APT[@]}" update >&2
-names=(); for p in "${PACKAGES[@]}"; do set -- $p; names+=("$1"); done
+names=(); for p in "${PACKAGES[@]}"; do read -r -a fields <<<"$p"; set -- "${fields[@]}"; names+=("$1"); done
 # An archive may lack an upstream tarball's signature (mpg123's .orig.tar.bz2.asc
 # is missing from some mirrors), and apt-get then fails though it fetched the
 # rest: what is needed is checked against the .dsc below.
@@ -90,7 +89,8 @@ names=(); for p in "${PACKAGES[@]}"; do set -- $p; names+=("$1"); done
 # aside: the tarball it signs is checked), then unpacked with Debian's patches
 # applied; the upstream version must be the one this recipe knows.
 for p in "${PACKAGES[@]}"; do
-  set -- $p
+  read -r -a fields <<<"$p"
+  set -- "${fields[@]}"
   dsc=$(ls "$WORK/src/$1"_*.dsc)
   ver=$(sed -n 's/^Version: //p' "$dsc")
   case $ver in "$2"+*|"$2"-*) ;; *) log "$1: found $ver, this recipe builds $2"; exit 1 ;; esac
@@ -117,9 +117,11 @@ cmake_build() { # source dir, build name, options...
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/$name.log" 2>&1 \
     || { tail -30 "$WORK/$name.log" >&2; exit 1; }
-  cmake --build "$WORK/build/$name" -j "$JOBS" >>"$WORK/$name.log" 2>&1 \
-    && cmake --install "$WORK/build/$name" >>"$WORK/$name.log" 2>&1 \
-    || { tail -30 "$WORK/$name.log" >&2; exit 1; }
+  if ! { cmake --build "$WORK/build/$name" -j "$JOBS" && cmake --install "$WORK/build/$name"; } \
+    >>"$WORK/$name.log" 2>&1; then
+    tail -30 "$WORK/$name.log" >&2
+    exit 1
+  fi
   touch "$WORK/$name.done"
 }
 
@@ -162,7 +164,8 @@ sed -i -E 's/^set\(MPG123_LINK_LIBRARIES "" /set(MPG123_LINK_LIBRARIES "shlwapi"
 # The licences of what goes into the exe, for the zip.
 mkdir -p "$PREFIX/licenses"
 for p in "${PACKAGES[@]}"; do
-  set -- $p
+  read -r -a fields <<<"$p"
+  set -- "${fields[@]}"
   cp "$WORK/src/$1/debian/copyright" "$PREFIX/licenses/$3.copyright"
 done
 # mpg123's names the LGPL 2.1 without its text, which goes with the exe too.

@@ -11,8 +11,8 @@ namespace {
 struct Control {
     std::int32_t GameState::*counter;
     int firstKey;
-    int padBit;      // 0: none
-    int secondKey;   // -1: none; tested after the pad
+    int padBit;     // 0: none
+    int secondKey;  // -1: none; tested after the pad
 };
 
 // In the order the counters are brought up to date; no counter depends on
@@ -64,9 +64,7 @@ void sampleInput() {
     }
 }
 
-bool isRepeatTick(std::int32_t holdCount) {
-    return holdCount == 1 || (holdCount > 0 && holdCount % 20 == 0);
-}
+bool isRepeatTick(std::int32_t holdCount) { return holdCount == 1 || (holdCount > 0 && holdCount % 20 == 0); }
 
 bool confirmPressed() { return game.holdEnter == 1 || game.holdZ == 1; }
 

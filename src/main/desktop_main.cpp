@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "main/game_loop.h"
 #include "language/language_choice.h"
+#include "main/game_loop.h"
 #include "platform/problems.h"
 #include "platform/sdl/asset_pack.h"
 #include "platform/sdl/real_face.h"

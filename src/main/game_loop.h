@@ -8,15 +8,15 @@
 enum class LoopEnd { Closed, Quit, Escape };
 
 struct GameRun {
-    int exitCode = 0;        // 0 on every path but a failed start (1)
-    bool started = false;    // false when the kit failed to start
+    int exitCode = 0;      // 0 on every path but a failed start (1)
+    bool started = false;  // false when the kit failed to start
     LoopEnd end = LoopEnd::Closed;
-    long long frames = 0;    // loop iterations run
+    long long frames = 0;  // loop iterations run
 };
 
 struct LoopHooks {
-    std::function<void()> afterStartup;                  // once, before the first loop test
-    std::function<void(long long frame)> afterFrame;     // after each iteration's drawing
+    std::function<void()> afterStartup;               // once, before the first loop test
+    std::function<void(long long frame)> afterFrame;  // after each iteration's drawing
 };
 
 // Configures and starts the kit, loads the assets, clears the counters and

@@ -44,4 +44,3 @@ std::string stateObject() {
 std::string traceEndLine(LoopEnd end, long long frames) {
     return std::string("{\"end\":\"") + endName(end) + "\",\"frames\":" + std::to_string(frames) + "}\n";
 }
-

@@ -16,12 +16,12 @@
 
 #include <string>
 
-#include "main/game_loop.h"
-#include "platform/backend.h"
 #include "language/translation.h"
+#include "main/game_loop.h"
+#include "main/trace.h"
+#include "platform/backend.h"
 #include "platform/scripted/recorder.h"
 #include "platform/scripted/script.h"
-#include "main/trace.h"
 #include "platform/web/frame_steps.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_input.h"

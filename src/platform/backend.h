@@ -34,7 +34,11 @@ public:
 class Output {
 public:
     virtual ~Output() = default;
-    virtual void configure(int width, int height, const char* caption) { (void)width; (void)height; (void)caption; }
+    virtual void configure(int width, int height, const char* caption) {
+        (void)width;
+        (void)height;
+        (void)caption;
+    }
     virtual bool init() = 0;  // false on failure, with the reason on stderr
     virtual void shutdown() = 0;
     virtual void clear() = 0;
@@ -47,7 +51,10 @@ public:
     virtual void drawText(int x, int y, const char* text, unsigned color) = 0;
     // Rasterises a text ahead of its first drawing, where the output caches
     // rasterised texts; nothing is drawn.
-    virtual void prepareText(const char* text, unsigned color) { (void)text; (void)color; }
+    virtual void prepareText(const char* text, unsigned color) {
+        (void)text;
+        (void)color;
+    }
     virtual void playMusic(const char* path, int playType) = 0;
     virtual void stopMusic() = 0;
 };

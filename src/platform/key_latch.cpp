@@ -10,9 +10,9 @@ namespace {
 // Keys that are no gesture that may start sound: Escape, Shift, Ctrl, Alt,
 // the Windows keys and the function keys.
 bool startsNothing(int code) {
-    constexpr int kModifiers[] = {KEY_INPUT_ESCAPE, KEY_INPUT_LSHIFT,   KEY_INPUT_RSHIFT, KEY_INPUT_LCONTROL,
-                                  KEY_INPUT_RCONTROL, KEY_INPUT_LALT, KEY_INPUT_RALT,   KEY_INPUT_LWIN,
-                                  KEY_INPUT_RWIN,   KEY_INPUT_F11,      KEY_INPUT_F12};
+    constexpr int kModifiers[] = {KEY_INPUT_ESCAPE,   KEY_INPUT_LSHIFT, KEY_INPUT_RSHIFT, KEY_INPUT_LCONTROL,
+                                  KEY_INPUT_RCONTROL, KEY_INPUT_LALT,   KEY_INPUT_RALT,   KEY_INPUT_LWIN,
+                                  KEY_INPUT_RWIN,     KEY_INPUT_F11,    KEY_INPUT_F12};
     for (const int modifier : kModifiers) {
         if (code == modifier) return true;
     }

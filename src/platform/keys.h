@@ -35,4 +35,3 @@ inline constexpr int KEY_INPUT_LALT = 0x38;
 inline constexpr int KEY_INPUT_RALT = 0xb8;
 inline constexpr int KEY_INPUT_LWIN = 0xdb;
 inline constexpr int KEY_INPUT_RWIN = 0xdc;
-

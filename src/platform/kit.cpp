@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/backend.h"
 #include "language/translation.h"
+#include "platform/backend.h"
 #include "platform/scripted/recorder.h"
 
 namespace platform {
@@ -191,9 +191,7 @@ int GetHitKeyStateAll(char keyStateBuf[256]) {
     return 0;
 }
 
-int GetJoypadInputState(int inputType) {
-    return face.input != nullptr ? face.input->readPad(inputType) : 0;
-}
+int GetJoypadInputState(int inputType) { return face.input != nullptr ? face.input->readPad(inputType) : 0; }
 
 int PlayMusic(const char* path, int playType) {
     record("PlayMusic", path, playType);

@@ -20,7 +20,7 @@ int DxLib_End();
 inline constexpr int DX_SCREEN_BACK = -2;
 int SetDrawScreen(int screen);
 int ClearDrawScreen();
-int ScreenFlip();      // shows the back buffer and paces the loop
+int ScreenFlip();  // shows the back buffer and paces the loop
 
 // Images. A handle is >= 0, or -1 for a file that could not be loaded;
 // drawing -1 draws nothing.
@@ -33,8 +33,7 @@ int DrawTurnGraph(int x, int y, int handle, int transFlag);  // mirrored left to
 int SetFontSize(int size);
 int ChangeFontType(int fontType);
 int DrawString(int x, int y, const char* text, unsigned color, unsigned edgeColor = 0);
-int DrawFormatString(int x, int y, unsigned color, const char* format, ...)
-    __attribute__((format(printf, 4, 5)));
+int DrawFormatString(int x, int y, unsigned color, const char* format, ...) __attribute__((format(printf, 4, 5)));
 // Not a kit operation: rasterises a text in the current font ahead of time,
 // so that its first DrawString costs no more than any other. Draws nothing.
 namespace platform {

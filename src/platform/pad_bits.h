@@ -9,8 +9,8 @@ namespace platform {
 inline constexpr int kStickDeadZone = 12000;
 
 struct PadReading {
-    int axisX = 0;  // left stick, -32768 left .. 32767 right
-    int axisY = 0;  // left stick, -32768 up .. 32767 down
+    int axisX = 0;                                               // left stick, -32768 left .. 32767 right
+    int axisY = 0;                                               // left stick, -32768 up .. 32767 down
     bool up = false, down = false, left = false, right = false;  // D-pad
     bool a = false, b = false;
 };

@@ -17,7 +17,7 @@ struct Ending {
     ScreenId screen;
     std::int32_t GameState::*page;
     const EndingPage* pages;
-    int pageCount;         // also the confirmations that end the sequence
+    int pageCount;  // also the confirmations that end the sequence
     ScreenId next;
     ImageId image;
     unsigned Assets::*color;

@@ -5,23 +5,23 @@
 
 // Rows of the image table, in load order.
 enum ImageId {
-    PlayerDown1,    // "img/shuzinkou1.png": facing down, still pose
-    PlayerDown2,    // "img/shuzinkou2.png": facing down, walk frames 24-31
-    PlayerDown4,    // "img/shuzinkou4.png": facing down, walk frames 8-15
-    PlayerRight5,   // "img/shuzinkou5.png": facing right (mirrored for left), still pose
-    PlayerRight6,   // "img/shuzinkou6.png": facing right, walk frames 24-31
-    PlayerRight8,   // "img/shuzinkou8.png": facing right, walk frames 8-15
-    PlayerUp9,      // "img/shuzinkou9.png": facing up, still pose
-    PlayerUp10,     // "img/shuzinkou10.png": facing up, walk frames 24-31
-    PlayerUp12,     // "img/shuzinkou12.png": facing up, walk frames 8-15
-    TitleImage1,    // "img/Title 1.jpg": background of Title
-    TitleImage2,    // "img/Title 2.jpg": background of Title2
-    TitleImage3,    // "img/Title 3.jpg": background of Title3
-    ClearImage1,    // "img/clear1.jpg"
-    ClearImage2,    // "img/clear2.jpg"
-    ClearImage3,    // "img/clear3.jpg"
-    HowToPlayImage, // "img/howtoplay.png"
-    MapImage,       // "img/MAP.png": the room backdrop
+    PlayerDown1,     // "img/shuzinkou1.png": facing down, still pose
+    PlayerDown2,     // "img/shuzinkou2.png": facing down, walk frames 24-31
+    PlayerDown4,     // "img/shuzinkou4.png": facing down, walk frames 8-15
+    PlayerRight5,    // "img/shuzinkou5.png": facing right (mirrored for left), still pose
+    PlayerRight6,    // "img/shuzinkou6.png": facing right, walk frames 24-31
+    PlayerRight8,    // "img/shuzinkou8.png": facing right, walk frames 8-15
+    PlayerUp9,       // "img/shuzinkou9.png": facing up, still pose
+    PlayerUp10,      // "img/shuzinkou10.png": facing up, walk frames 24-31
+    PlayerUp12,      // "img/shuzinkou12.png": facing up, walk frames 8-15
+    TitleImage1,     // "img/Title 1.jpg": background of Title
+    TitleImage2,     // "img/Title 2.jpg": background of Title2
+    TitleImage3,     // "img/Title 3.jpg": background of Title3
+    ClearImage1,     // "img/clear1.jpg"
+    ClearImage2,     // "img/clear2.jpg"
+    ClearImage3,     // "img/clear3.jpg"
+    HowToPlayImage,  // "img/howtoplay.png"
+    MapImage,        // "img/MAP.png": the room backdrop
     ImageCount
 };
 

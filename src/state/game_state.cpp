@@ -3,7 +3,7 @@
 GameState game{};
 
 void resetPlay() {
-    game.playerX = 375;   // (800 - playerWidth) / 2: centred, and the monologue's spot
+    game.playerX = 375;  // (800 - playerWidth) / 2: centred, and the monologue's spot
     game.playerY = 320;
     game.stepX = 3;
     game.stepY = 3;

@@ -16,7 +16,7 @@ constexpr std::array<Area, 4> kFurniture = {{
 }};
 
 constexpr std::int32_t GameState::*kSpotCounts[] = {
-    &GameState::deskCount, &GameState::tvCount,   &GameState::bedCount,
+    &GameState::deskCount,     &GameState::tvCount,   &GameState::bedCount,
     &GameState::wardrobeCount, &GameState::doorCount, &GameState::doorLateCount,
 };
 
@@ -28,17 +28,24 @@ struct Bounded {
 };
 
 constexpr Bounded kBounded[] = {
-    {"titleCursor", &GameState::titleCursor, 0, 2},  {"pauseCursor", &GameState::pauseCursor, 0, 3},
-    {"sleepChoice", &GameState::sleepChoice, 0, 1},  {"studyChoice", &GameState::studyChoice, 0, 1},
-    {"quitChoice", &GameState::quitChoice, 0, 1},    {"walkFrame", &GameState::walkFrame, 0, 31},
-    {"clear1Page", &GameState::clear1Page, 0, 4},    {"clear2Page", &GameState::clear2Page, 0, 5},
-    {"clear3Page", &GameState::clear3Page, 0, 4},    {"inDialogue", &GameState::inDialogue, 0, 1},
+    {"titleCursor", &GameState::titleCursor, 0, 2},     {"pauseCursor", &GameState::pauseCursor, 0, 3},
+    {"sleepChoice", &GameState::sleepChoice, 0, 1},     {"studyChoice", &GameState::studyChoice, 0, 1},
+    {"quitChoice", &GameState::quitChoice, 0, 1},       {"walkFrame", &GameState::walkFrame, 0, 31},
+    {"clear1Page", &GameState::clear1Page, 0, 4},       {"clear2Page", &GameState::clear2Page, 0, 5},
+    {"clear3Page", &GameState::clear3Page, 0, 4},       {"inDialogue", &GameState::inDialogue, 0, 1},
     {"quitRequested", &GameState::quitRequested, 0, 1},
 };
 
 bool validScreen(std::int32_t screen) {
     switch (screen) {
-        case Title: case Title2: case Title3: case HowToPlay: case Room: case Pause: case Clear1: case Clear2:
+        case Title:
+        case Title2:
+        case Title3:
+        case HowToPlay:
+        case Room:
+        case Pause:
+        case Clear1:
+        case Clear2:
         case Clear3: return true;
         default: return false;
     }
@@ -85,9 +92,10 @@ std::string InvariantChecker::afterFrame() {
     if (totalAdded < 0) return describe("examineTotal went down", s);
     if (reset && totalAdded == 0) return {};
     if (added != totalAdded) {
-        return describe(("examineTotal grew by " + std::to_string(totalAdded) + " but the spot counts by " +
-                         std::to_string(added)).c_str(),
-                        s);
+        return describe(
+            ("examineTotal grew by " + std::to_string(totalAdded) + " but the spot counts by " + std::to_string(added))
+                .c_str(),
+            s);
     }
     return {};
 }

@@ -32,7 +32,9 @@ constexpr Line kDoorAllSeen = {"もう限界なんだ、僕には無理なんだ
 
 // In drawing order.
 constexpr SpotLines kSpotLines[] = {
-    {Spot::Desk, {"教材が並んでいる、今は勉強したくないや。", 100, nullptr}, kDeskAllSeen,
+    {Spot::Desk,
+     {"教材が並んでいる、今は勉強したくないや。", 100, nullptr},
+     kDeskAllSeen,
      {"...やっぱり、勉強しないとな", 100, &kStudyPrompt}},
     {Spot::Tv, {"あまり面白い番組はやってないな。", 100, nullptr}, kTvAllSeen, kTvAllSeen},
     {Spot::Wardrobe, {"最近は制服しか着てない。", 100, nullptr}, kWardrobeAllSeen, kWardrobeAllSeen},

@@ -18,7 +18,8 @@ void moveChoiceCursor(std::int32_t& cursor) {
 }  // namespace
 
 const Prompt kSleepPrompt = {Spot::Bed, &GameState::sleepChoice, {"はい", "いいえ"}, 500, always, Clear1};
-const Prompt kStudyPrompt = {Spot::Desk, &GameState::studyChoice, {"する", "したくない"}, 600, studyPromptReady, Clear2};
+const Prompt kStudyPrompt = {Spot::Desk, &GameState::studyChoice, {"する", "したくない"},
+                             600,        studyPromptReady,        Clear2};
 const Prompt kQuitPrompt = {Spot::Door, &GameState::quitChoice, {"やめる", "やめない"}, 550, allSpotsSeen, Clear3};
 
 void preparePromptTexts(const Prompt& prompt) {

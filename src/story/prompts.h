@@ -10,8 +10,8 @@ struct Prompt {
     Spot spot;
     std::int32_t GameState::*cursor;
     const char* items[2];
-    int selectedX;             // the other item is drawn 20 pixels further right, in gray
-    bool (*ready)();           // whether confirming item 0 may start the ending
+    int selectedX;    // the other item is drawn 20 pixels further right, in gray
+    bool (*ready)();  // whether confirming item 0 may start the ending
     ScreenId ending;
 };
 

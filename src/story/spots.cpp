@@ -40,10 +40,8 @@ struct SpotRule {
 };
 
 constexpr SpotRule kSpotRules[] = {
-    {Spot::Desk, 2, &GameState::deskCount},
-    {Spot::Tv, 1, &GameState::tvCount},
-    {Spot::Wardrobe, 1, &GameState::wardrobeCount},
-    {Spot::Bed, 2, &GameState::bedCount},
+    {Spot::Desk, 2, &GameState::deskCount},         {Spot::Tv, 1, &GameState::tvCount},
+    {Spot::Wardrobe, 1, &GameState::wardrobeCount}, {Spot::Bed, 2, &GameState::bedCount},
     {Spot::Door, 2, &GameState::doorCount},  // doorLateCount once everything has been seen
 };
 

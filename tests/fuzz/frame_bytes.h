@@ -9,8 +9,8 @@
 #include "support/fed_input.h"
 
 // The controls in bit order.
-inline constexpr const char* kControls[] = {"Return", "Z",        "X",         "Up",       "Down",  "Left",
-                                            "Right",  "W",        "A",         "S",        "D",     "Escape",
+inline constexpr const char* kControls[] = {"Return",   "Z",        "X",         "Up",     "Down",  "Left",
+                                            "Right",    "W",        "A",         "S",      "D",     "Escape",
                                             "pad:down", "pad:left", "pad:right", "pad:up", "pad:a", "pad:b"};
 inline constexpr int kControlCount = 18;
 inline constexpr int kMaxRepeat = 64;

@@ -54,7 +54,11 @@ TEST_F(AssetPackTest, CurrentDirectoryWithOnlyMp3Wins) {
 
 TEST_F(AssetPackTest, AFileNamedImgIsNoFolder) {
     const fs::path here = dir("here");
-    { std::FILE* f = std::fopen((here / "img").c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((here / "img").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
     const fs::path pack = dir("pack");
     dir("pack/img");
     EXPECT_EQ(chooseAssetPack(here, {pack}), pack);

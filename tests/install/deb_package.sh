@@ -25,7 +25,7 @@ e2e_name=$name
 echo "$name: cpack -G DEB"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
 debs=("$work"/pkg/olvend_*.deb)
-[ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ] || fail "not exactly one olvend_*.deb: ${debs[*]}"
+{ [ "${#debs[@]}" = 1 ] && [ -f "${debs[0]}" ]; } || fail "not exactly one olvend_*.deb: ${debs[*]}"
 deb=${debs[0]}
 
 echo "$name: lintian"
@@ -51,18 +51,21 @@ depends=$(field Depends)
 echo "$name: Depends: $depends"
 # One dependency a line: "name" or "name (>= version)".
 tr ',' '\n' <<<"$depends" | sed 's/^ *//' >"$work/depends"
-versioned() { grep -qE "^$(sed 's/[.+]/\\&/g' <<<"$1") \(>= [0-9][^)]*\)$" "$work/depends"; }
+versioned() {
+    local name=${1//./\\.}
+    grep -qE "^${name//+/\\+} \(>= [0-9][^)]*\)$" "$work/depends"
+}
 # Every library the packaged binary links, through a package that holds it
 # (dpkg -S), with the version its symbols need: what dpkg-shlibdeps computes.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/games/olvend >"$work/binary"
 needed=$(readelf -d "$work/binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
 [ -n "$needed" ] || fail "the packaged binary links no library"
 for library in $needed; do
-    holders=$( { dpkg -S "*/$library" 2>/dev/null || true; } | cut -d: -f1 | tr ', ' '\n\n' | sort -u)
+    holders=$( { dpkg -S "*/$library" 2>/dev/null || true; } | cut -d: -f1 | tr ', ' '\n' | sort -u)
     [ -n "$holders" ] || fail "no installed package holds $library"
     found=
     for holder in $holders; do versioned "$holder" && found=$holder; done
-    [ -n "$found" ] || fail "Depends names no package holding $library with a version (one of: $(echo $holders))"
+    [ -n "$found" ] || fail "Depends names no package holding $library with a version (one of: ${holders//$'\n'/ })"
 done
 # The music library (linked, so also among the above) and the font.
 versioned libsdl2-mixer-2.0-0 || fail "Depends does not name libsdl2-mixer-2.0-0 with a version"
@@ -77,9 +80,9 @@ for path in ./usr/games/olvend ./usr/share/applications/olvend.desktop \
             ./usr/share/games/olvend/img/MAP.png "./usr/share/games/olvend/img/Title 1.jpg" ./usr/share/games/olvend/mp3/title.mp3; do
     grep -qxF -- "$path" "$work/files" || fail "the package lacks $path"
 done
-[ "$(grep -c '^\./usr/share/games/olvend/img/..*' "$work/files")" = "$(ls "$source_dir/assets/img" | wc -l)" ] ||
+[ "$(grep -c '^\./usr/share/games/olvend/img/..*' "$work/files")" = "$(find "$source_dir/assets/img" -mindepth 1 -maxdepth 1 | wc -l)" ] ||
     fail "the package does not hold every picture of the pack"
-[ "$(grep -c '^\./usr/share/games/olvend/mp3/..*' "$work/files")" = "$(ls "$source_dir/assets/mp3" | wc -l)" ] ||
+[ "$(grep -c '^\./usr/share/games/olvend/mp3/..*' "$work/files")" = "$(find "$source_dir/assets/mp3" -mindepth 1 -maxdepth 1 | wc -l)" ] ||
     fail "the package does not hold every piece of music of the pack"
 grep -q '^\./usr/local\|^\./usr/bin\|^\./usr/share/olvend\|^\./usr/lib/.*olvend\|/tests\?/' "$work/files" &&
     fail "the package holds files outside Debian's games layout"
@@ -90,13 +93,13 @@ share=$work/root/usr/share
 echo "$name: copyright (machine-readable) and changelog"
 copyright=$share/doc/olvend/copyright
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$copyright" || fail "copyright is not machine-readable"
-grep -qx 'Files: \*' "$copyright" && grep -qx 'License: Expat' "$copyright" || fail "copyright does not put every file under the MIT (Expat) licence"
+{ grep -qx 'Files: \*' "$copyright" && grep -qx 'License: Expat' "$copyright"; } || fail "copyright does not put every file under the MIT (Expat) licence"
 changelog_version=$(zcat "$share/doc/olvend/changelog.gz" | sed -n '1s/^olvend (\([^)]*\)).*/\1/p')
 [ "$changelog_version" = "$version" ] || fail "the changelog's last entry is $changelog_version, the package $version"
 
 echo "$name: AppStream metadata and desktop entry"
 metainfo=("$share"/metainfo/*.metainfo.xml)
-[ "${#metainfo[@]}" = 1 ] && [ -f "${metainfo[0]}" ] || fail "not exactly one metainfo file: ${metainfo[*]}"
+{ [ "${#metainfo[@]}" = 1 ] && [ -f "${metainfo[0]}" ]; } || fail "not exactly one metainfo file: ${metainfo[*]}"
 id=$(sed -n 's|.*<id>\(.*\)</id>.*|\1|p' "${metainfo[0]}")
 [ "$(basename "${metainfo[0]}")" = "$id.metainfo.xml" ] || fail "the metainfo file is not named after its id $id"
 appstreamcli validate --no-net --pedantic "${metainfo[0]}" >"$work/appstream" 2>&1 || { cat "$work/appstream" >&2; fail "the metainfo is not valid"; }

@@ -18,7 +18,7 @@ text_at_size=$(realpath "$4")
 pack=$(realpath "$(dirname "$0")/../../assets")
 # shellcheck source=../xvfb.sh
 . "$(dirname "$0")/../xvfb.sh"
-need_tools $name xvfb-run xdotool xwininfo xprop openbox import compare convert
+need_tools "$name" xvfb-run xdotool xwininfo xprop openbox import compare convert
 rerun_in_xvfb 1920x1080 "$0" "$mode" "$game" "$replay" "$text_at_size"
 
 e2e_name=$name

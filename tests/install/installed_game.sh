@@ -30,12 +30,12 @@ game=$prefix/bin/olvend
 diff -r "$source_dir/assets/img" "$prefix/share/olvend/img" >/dev/null || fail "share/olvend/img is not the default pack"
 diff -r "$source_dir/assets/mp3" "$prefix/share/olvend/mp3" >/dev/null || fail "share/olvend/mp3 is not the default pack"
 # The plain layout: Debian's games layout is the package's only.
-[ ! -e "$prefix/games" ] && [ ! -e "$prefix/share/games" ] || fail "cmake --install used the games layout"
+{ [ ! -e "$prefix/games" ] && [ ! -e "$prefix/share/games" ]; } || fail "cmake --install used the games layout"
 for path in share/man/man6/olvend.6.gz share/doc/olvend/copyright share/doc/olvend/changelog.gz; do
     [ -f "$prefix/$path" ] || fail "no $path"
 done
 metainfo=("$prefix"/share/metainfo/*.metainfo.xml)
-[ "${#metainfo[@]}" = 1 ] && [ -f "${metainfo[0]}" ] || fail "not exactly one share/metainfo/*.metainfo.xml"
+{ [ "${#metainfo[@]}" = 1 ] && [ -f "${metainfo[0]}" ]; } || fail "not exactly one share/metainfo/*.metainfo.xml"
 
 entry=$prefix/share/applications/olvend.desktop
 [ -f "$entry" ] || fail "no share/applications/olvend.desktop"
@@ -45,7 +45,7 @@ done
 desktop-file-validate "$entry" >"$work/validate" 2>&1 || { cat "$work/validate" >&2; fail "the desktop entry is not valid"; }
 grep -q '^Categories=\(.*;\)\?Game;' "$entry" || fail "the desktop entry is not in the Game category"
 ja=$(sed -n 's/^Name\[ja\]=//p' "$entry")
-[ -n "$ja" ] && LC_ALL=C grep -q '[^ -~]' <<<"$ja" || fail "the desktop entry has no Japanese name"
+{ [ -n "$ja" ] && LC_ALL=C grep -q '[^ -~]' <<<"$ja"; } || fail "the desktop entry has no Japanese name"
 icon=$prefix/share/icons/hicolor/256x256/apps/olvend.png
 [ -f "$icon" ] || fail "no hicolor icon"
 [ "$(identify -format '%m %wx%h' "$icon")" = "PNG 256x256" ] || fail "the icon is not a 256x256 PNG"

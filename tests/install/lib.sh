@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the install and window tests, over the window tests' helpers
 # (../e2e_lib.sh: $work, $pid, fail, poll, has_line, game_ended): starting
 # and ending the game, frames, window sizes and picture checks (ImageMagick).
@@ -9,7 +10,9 @@
 window_size_is() { [ "$(window_size "$1")" = "$2" ]; }
 window_size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 
-# Starts `$game ARGS...` in directory $run; sets pid and wid.
+# Starts `$game ARGS...` in directory $run; sets pid and wid. The caller
+# sets $run and $game.
+# shellcheck disable=SC2120,SC2154
 start_game() { launch_game "$run" "$game" "$@"; }
 
 # Lets a few frames pass (counted in the trace), so that what was asked of

@@ -105,10 +105,9 @@ std::string describe(const RunReport& report) {
     std::string text;
     for (std::size_t i = 0; i < report.offenceCount && i < report.offences.size(); ++i) {
         const Offence& o = report.offences[i];
-        text += "\n  frame " + std::to_string(o.frame) + ": " + std::to_string(o.work.allocations) +
-                " allocations, " + std::to_string(o.work.fileOpens) + " files opened, " +
-                std::to_string(o.work.rasterisations) + " texts rasterised, " + std::to_string(o.work.textures) +
-                " textures made";
+        text += "\n  frame " + std::to_string(o.frame) + ": " + std::to_string(o.work.allocations) + " allocations, " +
+                std::to_string(o.work.fileOpens) + " files opened, " + std::to_string(o.work.rasterisations) +
+                " texts rasterised, " + std::to_string(o.work.textures) + " textures made";
     }
     if (report.offenceCount > report.offences.size()) text += "\n  ...";
     return text;
@@ -134,21 +133,19 @@ TEST_P(FrameWork, NoFrameAfterStartupAllocatesOpensRasterisesOrMakesTextures) {
                                        << " frames did work that belongs to startup:" << describe(report);
 }
 
-INSTANTIATE_TEST_SUITE_P(Playthroughs, FrameWork,
-                         testing::Values(Playthrough{"menus.txt", {0, 0}}, Playthrough{"ending1_sleep.txt", {0, 0}},
-                                         Playthrough{"ending2_study.txt", {0, 0}},
-                                         Playthrough{"ending3_leave.txt", {0, 0}},
-                                         Playthrough{"menus.txt", {1920, 1080}},
-                                         Playthrough{"ending2_study.txt", {1920, 1080}}),
-                         [](const testing::TestParamInfo<Playthrough>& info) {
-                             std::string name = info.param.script;
-                             name = name.substr(0, name.find('.'));
-                             if (info.param.outputSize.x != 0) {
-                                 name += "_at_" + std::to_string(info.param.outputSize.x) + "x" +
-                                         std::to_string(info.param.outputSize.y);
-                             }
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Playthroughs, FrameWork,
+    testing::Values(Playthrough{"menus.txt", {0, 0}}, Playthrough{"ending1_sleep.txt", {0, 0}},
+                    Playthrough{"ending2_study.txt", {0, 0}}, Playthrough{"ending3_leave.txt", {0, 0}},
+                    Playthrough{"menus.txt", {1920, 1080}}, Playthrough{"ending2_study.txt", {1920, 1080}}),
+    [](const testing::TestParamInfo<Playthrough>& info) {
+        std::string name = info.param.script;
+        name = name.substr(0, name.find('.'));
+        if (info.param.outputSize.x != 0) {
+            name += "_at_" + std::to_string(info.param.outputSize.x) + "x" + std::to_string(info.param.outputSize.y);
+        }
+        return name;
+    });
 
 TEST(FrameWork, ThePlaythroughsShowEveryScreenAndEveryPrompt) {
     RunReport all;
@@ -169,9 +166,9 @@ TEST(FrameWork, ThePlaythroughsShowEveryScreenAndEveryPrompt) {
 // The counts themselves: work done between frames shows in the next frame.
 struct SelfCheck {
     const char* what;
-    long long frame;                       // the work is done after this frame
+    long long frame;  // the work is done after this frame
     void (*work)();
-    std::uint64_t perf::WorkCounts::*counter;    // what must count it (at least once)
+    std::uint64_t perf::WorkCounts::*counter;  // what must count it (at least once)
     std::uint64_t perf::WorkCounts::*alsoCounter;
 };
 
@@ -185,7 +182,8 @@ void loadPicture() { LoadGraph("img/MAP.png"); }
 TEST(FrameWork, CountsWorkDoneInAFrame) {
     const SelfCheck checks[] = {
         {"an allocation", 3, allocate, &perf::WorkCounts::allocations, &perf::WorkCounts::allocations},
-        {"a text drawn without being prepared", 5, drawUnprepared, &perf::WorkCounts::rasterisations, &perf::WorkCounts::textures},
+        {"a text drawn without being prepared", 5, drawUnprepared, &perf::WorkCounts::rasterisations,
+         &perf::WorkCounts::textures},
         {"a file opened", 2, loadPicture, &perf::WorkCounts::fileOpens, &perf::WorkCounts::textures},
     };
     static const SelfCheck* running = nullptr;

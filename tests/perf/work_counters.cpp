@@ -130,9 +130,9 @@ int countedOpen(Fn& real, const char* name, Args... args) {
 }  // namespace
 
 // Each takes its optional mode argument, then counts and passes on.
-#define OLVEND_MODE_OF(flags, mode)  \
-    va_list args;                    \
-    va_start(args, flags);           \
+#define OLVEND_MODE_OF(flags, mode)          \
+    va_list args;                            \
+    va_start(args, flags);                   \
     const mode_t mode = modeOf(flags, args); \
     va_end(args)
 

@@ -10,10 +10,10 @@
 namespace perf {
 
 struct WorkCounts {
-    std::uint64_t allocations = 0;    // malloc, calloc, realloc, memalign and friends (operator new included)
-    std::uint64_t fileOpens = 0;      // open, openat, fopen (and their 64-bit names)
-    std::uint64_t rasterisations = 0; // TTF_Render* calls
-    std::uint64_t textures = 0;       // SDL_CreateTexture, SDL_CreateTextureFromSurface
+    std::uint64_t allocations = 0;     // malloc, calloc, realloc, memalign and friends (operator new included)
+    std::uint64_t fileOpens = 0;       // open, openat, fopen (and their 64-bit names)
+    std::uint64_t rasterisations = 0;  // TTF_Render* calls
+    std::uint64_t textures = 0;        // SDL_CreateTexture, SDL_CreateTextureFromSurface
 
     bool none() const { return allocations == 0 && fileOpens == 0 && rasterisations == 0 && textures == 0; }
 };

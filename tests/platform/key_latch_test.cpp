@@ -23,25 +23,40 @@ struct Event {
 
 struct Case {
     const char* name;
-    std::vector<Event> events;           // before the first snapshot
-    std::vector<KeyPress> asked;         // what each press asked for, in order
-    int key;                             // the key looked at in the snapshots
-    std::vector<int> shown;              // its state in the next snapshots (no events between)
+    std::vector<Event> events;    // before the first snapshot
+    std::vector<KeyPress> asked;  // what each press asked for, in order
+    int key;                      // the key looked at in the snapshots
+    std::vector<int> shown;       // its state in the next snapshots (no events between)
 };
 
 TEST(KeyLatch, PressesAndSnapshots) {
     const std::vector<Case> cases = {
-        {"a tap within one frame still counts, once", {{KEY_INPUT_Z}, {KEY_INPUT_Z, true}},
-         {KeyPress::Game}, KEY_INPUT_Z, {1, 0}},
-        {"a key held shows until let go", {{KEY_INPUT_UP}, {KEY_INPUT_UP, false, true}},
-         {KeyPress::Game, KeyPress::Game}, KEY_INPUT_UP, {1, 1}},
-        {"F11 switches full screen once, never the game's", {{KEY_INPUT_F11}, {KEY_INPUT_F11, false, true}},
-         {KeyPress::FullScreen, KeyPress::Held}, KEY_INPUT_F11, {0}},
-        {"Alt+Return switches full screen and is no Return", {{KEY_INPUT_RETURN, false, false, true}},
-         {KeyPress::FullScreen}, KEY_INPUT_RETURN, {0, 0}},
+        {"a tap within one frame still counts, once",
+         {{KEY_INPUT_Z}, {KEY_INPUT_Z, true}},
+         {KeyPress::Game},
+         KEY_INPUT_Z,
+         {1, 0}},
+        {"a key held shows until let go",
+         {{KEY_INPUT_UP}, {KEY_INPUT_UP, false, true}},
+         {KeyPress::Game, KeyPress::Game},
+         KEY_INPUT_UP,
+         {1, 1}},
+        {"F11 switches full screen once, never the game's",
+         {{KEY_INPUT_F11}, {KEY_INPUT_F11, false, true}},
+         {KeyPress::FullScreen, KeyPress::Held},
+         KEY_INPUT_F11,
+         {0}},
+        {"Alt+Return switches full screen and is no Return",
+         {{KEY_INPUT_RETURN, false, false, true}},
+         {KeyPress::FullScreen},
+         KEY_INPUT_RETURN,
+         {0, 0}},
         {"Return alone is the game's", {{KEY_INPUT_RETURN}}, {KeyPress::Game}, KEY_INPUT_RETURN, {1, 1}},
-        {"M mutes, with Alt too, and is never the game's", {{KEY_INPUT_M, false, false, true}, {KEY_INPUT_M, false, true}, {KEY_INPUT_M, true}, {KEY_INPUT_M}},
-         {KeyPress::Mute, KeyPress::Held, KeyPress::Mute}, KEY_INPUT_M, {0}},
+        {"M mutes, with Alt too, and is never the game's",
+         {{KEY_INPUT_M, false, false, true}, {KEY_INPUT_M, false, true}, {KEY_INPUT_M, true}, {KEY_INPUT_M}},
+         {KeyPress::Mute, KeyPress::Held, KeyPress::Mute},
+         KEY_INPUT_M,
+         {0}},
         {"an unknown key asks nothing and shows nothing", {{0}}, {KeyPress::Game}, 0, {0}},
     };
     for (const Case& c : cases) {

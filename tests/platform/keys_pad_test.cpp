@@ -25,29 +25,29 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << SDL_GetScancodeName(c.
 class KeyTable : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyTable, ScancodeGivesTheGamesKeyCode) {
-    EXPECT_EQ(platform::keyCodeOf(GetParam().scancode), GetParam().code)
-        << SDL_GetScancodeName(GetParam().scancode);
+    EXPECT_EQ(platform::keyCodeOf(GetParam().scancode), GetParam().code) << SDL_GetScancodeName(GetParam().scancode);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyTable,
-    ::testing::Values(
-        // The game's own.
-        KeyCase{SDL_SCANCODE_ESCAPE, KEY_INPUT_ESCAPE}, KeyCase{SDL_SCANCODE_W, KEY_INPUT_W},
-        KeyCase{SDL_SCANCODE_RETURN, KEY_INPUT_RETURN}, KeyCase{SDL_SCANCODE_A, KEY_INPUT_A},
-        KeyCase{SDL_SCANCODE_S, KEY_INPUT_S}, KeyCase{SDL_SCANCODE_D, KEY_INPUT_D}, KeyCase{SDL_SCANCODE_Z, KEY_INPUT_Z},
-        KeyCase{SDL_SCANCODE_X, KEY_INPUT_X}, KeyCase{SDL_SCANCODE_UP, KEY_INPUT_UP},
-        KeyCase{SDL_SCANCODE_LEFT, KEY_INPUT_LEFT}, KeyCase{SDL_SCANCODE_RIGHT, KEY_INPUT_RIGHT},
-        KeyCase{SDL_SCANCODE_DOWN, KEY_INPUT_DOWN},
-        // The ones the key latch tells apart, by the names both faces use.
-        KeyCase{SDL_SCANCODE_M, KEY_INPUT_M}, KeyCase{SDL_SCANCODE_F1, KEY_INPUT_F1},
-        KeyCase{SDL_SCANCODE_F10, KEY_INPUT_F10}, KeyCase{SDL_SCANCODE_F11, KEY_INPUT_F11},
-        KeyCase{SDL_SCANCODE_F12, KEY_INPUT_F12}, KeyCase{SDL_SCANCODE_F13, KEY_INPUT_F13},
-        KeyCase{SDL_SCANCODE_F15, KEY_INPUT_F15}, KeyCase{SDL_SCANCODE_LSHIFT, KEY_INPUT_LSHIFT},
-        KeyCase{SDL_SCANCODE_RSHIFT, KEY_INPUT_RSHIFT}, KeyCase{SDL_SCANCODE_LCTRL, KEY_INPUT_LCONTROL},
-        KeyCase{SDL_SCANCODE_RCTRL, KEY_INPUT_RCONTROL}, KeyCase{SDL_SCANCODE_LALT, KEY_INPUT_LALT},
-        KeyCase{SDL_SCANCODE_RALT, KEY_INPUT_RALT}, KeyCase{SDL_SCANCODE_LGUI, KEY_INPUT_LWIN},
-        KeyCase{SDL_SCANCODE_RGUI, KEY_INPUT_RWIN}, KeyCase{SDL_SCANCODE_UNKNOWN, 0}));
+INSTANTIATE_TEST_SUITE_P(Keys, KeyTable,
+                         ::testing::Values(
+                             // The game's own.
+                             KeyCase{SDL_SCANCODE_ESCAPE, KEY_INPUT_ESCAPE}, KeyCase{SDL_SCANCODE_W, KEY_INPUT_W},
+                             KeyCase{SDL_SCANCODE_RETURN, KEY_INPUT_RETURN}, KeyCase{SDL_SCANCODE_A, KEY_INPUT_A},
+                             KeyCase{SDL_SCANCODE_S, KEY_INPUT_S}, KeyCase{SDL_SCANCODE_D, KEY_INPUT_D},
+                             KeyCase{SDL_SCANCODE_Z, KEY_INPUT_Z}, KeyCase{SDL_SCANCODE_X, KEY_INPUT_X},
+                             KeyCase{SDL_SCANCODE_UP, KEY_INPUT_UP}, KeyCase{SDL_SCANCODE_LEFT, KEY_INPUT_LEFT},
+                             KeyCase{SDL_SCANCODE_RIGHT, KEY_INPUT_RIGHT}, KeyCase{SDL_SCANCODE_DOWN, KEY_INPUT_DOWN},
+                             // The ones the key latch tells apart, by the names both faces use.
+                             KeyCase{SDL_SCANCODE_M, KEY_INPUT_M}, KeyCase{SDL_SCANCODE_F1, KEY_INPUT_F1},
+                             KeyCase{SDL_SCANCODE_F10, KEY_INPUT_F10}, KeyCase{SDL_SCANCODE_F11, KEY_INPUT_F11},
+                             KeyCase{SDL_SCANCODE_F12, KEY_INPUT_F12}, KeyCase{SDL_SCANCODE_F13, KEY_INPUT_F13},
+                             KeyCase{SDL_SCANCODE_F15, KEY_INPUT_F15}, KeyCase{SDL_SCANCODE_LSHIFT, KEY_INPUT_LSHIFT},
+                             KeyCase{SDL_SCANCODE_RSHIFT, KEY_INPUT_RSHIFT},
+                             KeyCase{SDL_SCANCODE_LCTRL, KEY_INPUT_LCONTROL},
+                             KeyCase{SDL_SCANCODE_RCTRL, KEY_INPUT_RCONTROL},
+                             KeyCase{SDL_SCANCODE_LALT, KEY_INPUT_LALT}, KeyCase{SDL_SCANCODE_RALT, KEY_INPUT_RALT},
+                             KeyCase{SDL_SCANCODE_LGUI, KEY_INPUT_LWIN}, KeyCase{SDL_SCANCODE_RGUI, KEY_INPUT_RWIN},
+                             KeyCase{SDL_SCANCODE_UNKNOWN, 0}));
 
 TEST(KeyTableWhole, EveryKeyOfA106AndUsKeyboardHasACodeAndNoTwoShareOneByMistake) {
     std::vector<SDL_Scancode> keyboard;
@@ -104,7 +104,9 @@ void PrintTo(const PadCase& c, std::ostream* os) { *os << c.what; }
 
 class PadBits : public ::testing::TestWithParam<PadCase> {};
 
-TEST_P(PadBits, ReadingGivesTheGamesBits) { EXPECT_EQ(platform::padBits(GetParam().reading), GetParam().bits) << GetParam().what; }
+TEST_P(PadBits, ReadingGivesTheGamesBits) {
+    EXPECT_EQ(platform::padBits(GetParam().reading), GetParam().bits) << GetParam().what;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PadBits,

@@ -48,7 +48,8 @@ std::vector<Sint16> faded(platform::MusicFade& fade, int frames, int channels, S
     std::vector<Sint16> samples(static_cast<std::size_t>(frames * channels), level);
     for (int at = 0; at < frames; at += chunk) {
         const int n = std::min(chunk, frames - at);
-        fade.apply(reinterpret_cast<Uint8*>(samples.data() + at * channels), n * channels * static_cast<int>(sizeof(Sint16)));
+        fade.apply(reinterpret_cast<Uint8*>(samples.data() + at * channels),
+                   n * channels * static_cast<int>(sizeof(Sint16)));
     }
     return samples;
 }
@@ -63,7 +64,8 @@ TEST(MusicFade, FadesOutInAStraightRampThenStaysSilentWhicheverTheBufferSize) {
         const std::vector<Sint16> out = faded(fade, 40, 2, 10000, chunk);
         for (int frame = 0; frame < 40; ++frame) {
             const int expected = frame < 20 ? 10000 * (19 - frame) / 20 : 0;
-            EXPECT_NEAR(out[static_cast<std::size_t>(frame * 2)], expected, 2) << "frame " << frame << " chunk " << chunk;
+            EXPECT_NEAR(out[static_cast<std::size_t>(frame * 2)], expected, 2)
+                << "frame " << frame << " chunk " << chunk;
             EXPECT_EQ(out[static_cast<std::size_t>(frame * 2)], out[static_cast<std::size_t>(frame * 2 + 1)]);
         }
         EXPECT_TRUE(fade.silent());
@@ -73,7 +75,8 @@ TEST(MusicFade, FadesOutInAStraightRampThenStaysSilentWhicheverTheBufferSize) {
         const std::vector<Sint16> in = faded(fade, 40, 2, -10000, chunk);
         for (int frame = 0; frame < 40; ++frame) {
             const int expected = frame < 20 ? -10000 * (frame + 1) / 20 : -10000;
-            EXPECT_NEAR(in[static_cast<std::size_t>(frame * 2)], expected, 2) << "frame " << frame << " chunk " << chunk;
+            EXPECT_NEAR(in[static_cast<std::size_t>(frame * 2)], expected, 2)
+                << "frame " << frame << " chunk " << chunk;
         }
     }
 }
@@ -256,8 +259,12 @@ std::string toneWav(const std::string& name, double hertz) {
     constexpr int kRate = 44100;
     constexpr int kFrames = kRate;  // a second, looped
     std::vector<unsigned char> bytes;
-    auto put32 = [&](Uint32 v) { for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i))); };
-    auto put16 = [&](Uint16 v) { for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i))); };
+    auto put32 = [&](Uint32 v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    auto put16 = [&](Uint16 v) {
+        for (int i = 0; i < 2; ++i) bytes.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
     const Uint32 data = kFrames * 4;
     for (char c : std::string("RIFF")) bytes.push_back(static_cast<unsigned char>(c));
     put32(36 + data);
@@ -302,11 +309,9 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
     SDL_LogOutputFunction sdlOutput = nullptr;
     void* sdlOutputData = nullptr;
     SDL_LogGetOutputFunction(&sdlOutput, &sdlOutputData);
-    SDL_LogSetOutputFunction(
-        [](void* said, int, SDL_LogPriority, const char* line) {
-            static_cast<std::vector<std::string>*>(said)->push_back(line);
-        },
-        &sdlSaid);
+    SDL_LogSetOutputFunction([](void* said, int, SDL_LogPriority,
+                                const char* line) { static_cast<std::vector<std::string>*>(said)->push_back(line); },
+                             &sdlSaid);
     platform::Music music;
     const bool open = music.open();
     SDL_LogSetOutputFunction(sdlOutput, sdlOutputData);

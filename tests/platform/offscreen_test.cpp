@@ -134,9 +134,8 @@ void PrintTo(const KeyCase& c, std::ostream* os) { *os << "flag " << c.transFlag
 class ColourKey : public Offscreen, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(ColourKey, BlackOfAnImageWithoutAlphaIsTransparentOnlyWithFlagOne) {
-    const std::string path = makeImage("keyed.png", Kind::PngOpaque, 10, 10, [](int x, int) {
-        return x < 5 ? 0x000000u : kGreen;
-    });
+    const std::string path =
+        makeImage("keyed.png", Kind::PngOpaque, 10, 10, [](int x, int) { return x < 5 ? 0x000000u : kGreen; });
     SDL_Surface* check = IMG_Load(path.c_str());
     ASSERT_NE(check, nullptr);
     ASSERT_EQ(check->format->Amask, 0u) << "the test image must have no alpha channel";
@@ -152,13 +151,11 @@ TEST_P(ColourKey, BlackOfAnImageWithoutAlphaIsTransparentOnlyWithFlagOne) {
     EXPECT_EQ(out.pixel(49, 49), kGreen);
 }
 
-INSTANTIATE_TEST_SUITE_P(Flags, ColourKey,
-                         ::testing::Values(KeyCase{1, kBlue}, KeyCase{0, 0x000000u}));
+INSTANTIATE_TEST_SUITE_P(Flags, ColourKey, ::testing::Values(KeyCase{1, kBlue}, KeyCase{0, 0x000000u}));
 
 TEST_F(Offscreen, JpegHasNoAlphaSoBlackIsItsKeyToo) {
-    const std::string path = makeImage("keyed.jpg", Kind::Jpeg, 16, 16, [](int x, int) {
-        return x < 8 ? 0x000000u : 0xffffffu;
-    });
+    const std::string path =
+        makeImage("keyed.jpg", Kind::Jpeg, 16, 16, [](int x, int) { return x < 8 ? 0x000000u : 0xffffffu; });
     drawBackdrop(kBlue);
     const int handle = LoadGraph(path.c_str());
     ASSERT_GE(handle, 0);
@@ -177,9 +174,8 @@ void PrintTo(const MirrorCase& c, std::ostream* os) { *os << (c.turned ? "DrawTu
 class Mirror : public Offscreen, public ::testing::WithParamInterface<MirrorCase> {};
 
 TEST_P(Mirror, TurnGraphMirrorsLeftToRightOverTheSameRectangle) {
-    const std::string path = makeImage("arrow.png", Kind::PngAlpha, 10, 4, [](int x, int) {
-        return x == 0 ? 0xffff0000u : 0xff00ff00u;
-    });
+    const std::string path =
+        makeImage("arrow.png", Kind::PngAlpha, 10, 4, [](int x, int) { return x == 0 ? 0xffff0000u : 0xff00ff00u; });
     const int handle = LoadGraph(path.c_str());
     ASSERT_GE(handle, 0);
     if (GetParam().turned) {

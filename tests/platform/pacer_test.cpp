@@ -29,15 +29,16 @@ public:
 };
 
 struct Display {
-    double refreshHz = 60.0;   // 0: no retrace at all
-    bool vsyncWaits = true;    // false: vsync claimed but presents return at once
+    double refreshHz = 60.0;  // 0: no retrace at all
+    bool vsyncWaits = true;   // false: vsync claimed but presents return at once
 };
 
 class Simulation {
 public:
     // As the window starts: no frames of its own, the game's first frame is
     // the first present.
-    Simulation(Display display, bool vsyncAsked) : display_(display), vsyncOn_(vsyncAsked), pacer_(clock_, vsyncAsked) {}
+    Simulation(Display display, bool vsyncAsked)
+        : display_(display), vsyncOn_(vsyncAsked), pacer_(clock_, vsyncAsked) {}
 
     // One frame: the game's work, then the present as the face does it.
     void frame(double workMs = 2.0) {
@@ -128,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"no vsync from the renderer", {0.0, false}, false, FramePacer::Mode::Timer}),
     [](const ::testing::TestParamInfo<DisplayCase>& info) {
         std::string name;
-        for (const char* c = info.param.what; *c != '\0'; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        for (const char* c = info.param.what; *c != '\0'; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
 
@@ -136,8 +138,9 @@ INSTANTIATE_TEST_SUITE_P(
 // frames, and where the present's timing does not hold them (no vsync, or
 // vsync that does not wait) the first second is already sixty frames.
 TEST(Pacer, TheFirstSecondIsSixtyFramesWithoutBlankFramesBeforeIt) {
-    for (const auto& [display, vsyncAsked] : {std::pair{Display{60.0, true}, true}, std::pair{Display{60.0, false}, true},
-                                              std::pair{Display{0.0, false}, false}}) {
+    for (const auto& [display, vsyncAsked] :
+         {std::pair{Display{60.0, true}, true}, std::pair{Display{60.0, false}, true},
+          std::pair{Display{0.0, false}, false}}) {
         Simulation sim(display, vsyncAsked);
         const double start = sim.clock().now;
         sim.frames(61);

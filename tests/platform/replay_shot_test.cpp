@@ -63,8 +63,8 @@ TEST(ReplayShot, SavesTheFramesAskedForAsDrawnWithNoDisplay) {
     const std::string a = testfiles::scratchPath("frame1.png");
     const std::string b = testfiles::scratchPath("frame3.png");
     std::string out, err;
-    const int status = testfiles::run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(OLVEND_REPLAY) +
-                                          " --assets " + emptyAssets() + " --shot 1=" + a + " --shot 3=" + b + " " + s,
+    const int status = testfiles::run("env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(OLVEND_REPLAY) + " --assets " +
+                                          emptyAssets() + " --shot 1=" + a + " --shot 3=" + b + " " + s,
                                       out, err);
     ASSERT_EQ(status, 0) << out << err;
     EXPECT_EQ(out, "{\"end\":\"closed\",\"frames\":3}\n");
@@ -93,10 +93,10 @@ TEST(ReplayShot, RelativeShotPathsAreRelativeToWhereTheToolRuns) {
     const std::string here = testfiles::scratchPath("cwd");
     std::filesystem::create_directories(here);
     std::string out, err;
-    ASSERT_EQ(testfiles::run("cd " + here + " && " + OLVEND_REPLAY + " --assets " + emptyAssets() +
-                                 " --shot 1=rel.png " + s,
-                             out, err),
-              0)
+    ASSERT_EQ(
+        testfiles::run("cd " + here + " && " + OLVEND_REPLAY + " --assets " + emptyAssets() + " --shot 1=rel.png " + s,
+                       out, err),
+        0)
         << err;
     EXPECT_TRUE(std::filesystem::exists(here + "/rel.png"));
     EXPECT_FALSE(std::filesystem::exists(emptyAssets() + "/rel.png"));
@@ -143,13 +143,13 @@ TEST_P(ReplayShotUse, ExitsWithAStatusAndAReason) {
     EXPECT_NE(out.find(GetParam().saying), std::string::npos) << out;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ReplayShotUse,
-    ::testing::Values(BadUse{"--shot 0=a.png", 2, "N >= 1"}, BadUse{"--shot a.png", 2, "N=FILE.png"},
-                      BadUse{"--shot 3=", 2, "N=FILE.png"}, BadUse{"--shot -1=a.png", 2, "N >= 1"},
-                      BadUse{"--shot", 2, "--shot needs"},
-                      BadUse{"--pacing --render", 2, "cannot be combined"},
-                      BadUse{"--shot 5=late.png", 1, "ended before frame 5"},
-                      BadUse{"--shot 1=/nonexistent-dir/x.png", 1, "cannot save"}));
+INSTANTIATE_TEST_SUITE_P(Cases, ReplayShotUse,
+                         ::testing::Values(BadUse{"--shot 0=a.png", 2, "N >= 1"},
+                                           BadUse{"--shot a.png", 2, "N=FILE.png"},
+                                           BadUse{"--shot 3=", 2, "N=FILE.png"}, BadUse{"--shot -1=a.png", 2, "N >= 1"},
+                                           BadUse{"--shot", 2, "--shot needs"},
+                                           BadUse{"--pacing --render", 2, "cannot be combined"},
+                                           BadUse{"--shot 5=late.png", 1, "ended before frame 5"},
+                                           BadUse{"--shot 1=/nonexistent-dir/x.png", 1, "cannot save"}));
 
 }  // namespace

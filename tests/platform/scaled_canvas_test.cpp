@@ -14,8 +14,8 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/offscreen/offscreen.h"
 #include "platform/kit.h"
+#include "platform/offscreen/offscreen.h"
 #include "platform/sdl/canvas.h"
 #include "test_files.h"
 
@@ -65,7 +65,8 @@ TEST_P(Fit, ThePictureIsScaledToFitAndCentredBetweenBlackBars) {
 
     // A backdrop over the whole picture, and a sprite hanging off its
     // bottom-right corner, which must not spill into the bars.
-    const std::string backdrop = makeImage("fit-backdrop.png", Kind::PngOpaque, 800, 600, [](int, int) { return 0x3060a0u; });
+    const std::string backdrop =
+        makeImage("fit-backdrop.png", Kind::PngOpaque, 800, 600, [](int, int) { return 0x3060a0u; });
     const std::string sprite = makeImage("fit-sprite.png", Kind::PngOpaque, 40, 40, [](int, int) { return 0xffffffu; });
     const int backdropHandle = LoadGraph(backdrop.c_str());
     const int spriteHandle = LoadGraph(sprite.c_str());
@@ -89,11 +90,11 @@ TEST_P(Fit, ThePictureIsScaledToFitAndCentredBetweenBlackBars) {
 
 INSTANTIATE_TEST_SUITE_P(Outputs, Fit,
                          testing::Values(FitCase{800, 600, {0, 0, 800, 600}},
-                                         FitCase{1920, 1080, {240, 0, 1440, 1080}},   // 1.8
-                                         FitCase{1000, 900, {0, 75, 1000, 750}},      // 1.25
-                                         FitCase{1600, 1200, {0, 0, 1600, 1200}},     // 2
-                                         FitCase{2160, 1700, {0, 40, 2160, 1620}},    // 2.7
-                                         FitCase{400, 400, {0, 50, 400, 300}}),       // 0.5
+                                         FitCase{1920, 1080, {240, 0, 1440, 1080}},  // 1.8
+                                         FitCase{1000, 900, {0, 75, 1000, 750}},     // 1.25
+                                         FitCase{1600, 1200, {0, 0, 1600, 1200}},    // 2
+                                         FitCase{2160, 1700, {0, 40, 2160, 1620}},   // 2.7
+                                         FitCase{400, 400, {0, 50, 400, 300}}),      // 0.5
                          [](const testing::TestParamInfo<FitCase>& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
@@ -103,9 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Fit,
 // its weight (1.8 pixels' worth of white in every row) and they all look
 // alike. At 2, each line is exactly 2 pixels of pure white.
 TEST(ScaledImages, FractionalScaleKeepsLinesEvenWholeScaleKeepsThemSharp) {
-    const std::string lines = makeImage("lines.png", Kind::PngOpaque, 70, 10, [](int x, int) {
-        return x % 7 == 3 ? 0xffffffu : 0x000000u;
-    });
+    const std::string lines =
+        makeImage("lines.png", Kind::PngOpaque, 70, 10, [](int x, int) { return x % 7 == 3 ? 0xffffffu : 0x000000u; });
     for (const double scale : {1.8, 2.0}) {
         SCOPED_TRACE(scale);
         Scaled scaled(static_cast<int>(800 * scale), static_cast<int>(600 * scale));
@@ -219,8 +219,10 @@ TEST(Refit, RemadeAtTheNewScaleDrawsAsACanvasStartedThere) {
     fresh.draw(freshImage);
     int differ = 0;
     for (int y = 0; y < 1080; ++y) {
-        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(refitted.surface->pixels) + y * refitted.surface->pitch);
-        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fresh.surface->pixels) + y * fresh.surface->pitch);
+        const auto* a = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(refitted.surface->pixels) +
+                                                        y * refitted.surface->pitch);
+        const auto* b = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(fresh.surface->pixels) +
+                                                        y * fresh.surface->pitch);
         for (int x = 0; x < 1920; ++x) differ += (a[x] & 0xffffffu) != (b[x] & 0xffffffu) ? 1 : 0;
     }
     EXPECT_EQ(differ, 0);
@@ -250,7 +252,8 @@ TEST(Refit, AnImageWhoseFileIsGoneIsStretchedNotLost) {
         canvas.drawImage(100, 100, image, false, false);
         SDL_RenderFlush(renderer);
         auto pixel = [&](int x, int y) {
-            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x] & 0xffffffu;
+            return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x] &
+                   0xffffffu;
         };
         // 20 pixels at 1.8 from (180, 180) of the picture, 240 to the right.
         EXPECT_EQ(pixel(240 + 180 + 18, 180 + 18), 0x20c040u);

@@ -40,7 +40,8 @@ void writeText(const std::string& path, const std::string& text) { std::ofstream
 
 std::string saveSurface(const std::string& name, Kind kind, SDL_Surface* surface) {
     const std::string path = scratchPath(name);
-    const int failed = kind == Kind::Jpeg ? IMG_SaveJPG(surface, path.c_str(), 100) : IMG_SavePNG(surface, path.c_str());
+    const int failed =
+        kind == Kind::Jpeg ? IMG_SaveJPG(surface, path.c_str(), 100) : IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     if (failed != 0) throw std::runtime_error("cannot write " + path + ": " + IMG_GetError());
     return path;

@@ -4,11 +4,10 @@
 
 #include <SDL.h>
 
-
+#include "dummy_window.h"
 #include "platform/keys.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_window.h"
-#include "dummy_window.h"
 
 namespace {
 

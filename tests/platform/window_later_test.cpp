@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/problems.h"
 #include "dummy_window.h"
+#include "platform/problems.h"
 #include "platform/sdl/sdl_window.h"
 #include "test_files.h"
 

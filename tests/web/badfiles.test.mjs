@@ -11,34 +11,43 @@ import { decodePng } from './lib/png.mjs';
 
 const pixel = (image, x, y) => [...image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3)];
 
-for (const engine of ENGINES) test(`${engine}: a 404 on a picture and on a track, and a broken picture: one console line each, the game plays on`, async (t) => {
-  const missing = ['img/MAP.png', 'mp3/title.mp3'];
-  const broken = { 'img/Title 1.jpg': Buffer.from('this is not a JPEG\n'.repeat(40)) };
-  const { page, logs } = await openGame(t, { engine, missing, broken, init: [[manualAnimationFrames]] });
-  await startByKey(page);
-  await takeClock(page);
-  await advance(page, 5);
-  assert.equal((await state(page)).screen, SCREEN.Title);
-  const title = decodePng(await canvasPicture(page));
-  assert.deepEqual(pixel(title, 20, 20), [0, 0, 0], 'the broken title picture is not drawn black');
-  const sound = await page.evaluate(() => window.olvend.audio());
-  assert.notEqual(sound.playing, true, `a missing track plays: ${JSON.stringify(sound)}`);
+for (const engine of ENGINES)
+  test(`${engine}: a 404 on a picture and on a track, and a broken picture: one console line each, the game plays on`, async (t) => {
+    const missing = ['img/MAP.png', 'mp3/title.mp3'];
+    const broken = { 'img/Title 1.jpg': Buffer.from('this is not a JPEG\n'.repeat(40)) };
+    const { page, logs } = await openGame(t, { engine, missing, broken, init: [[manualAnimationFrames]] });
+    await startByKey(page);
+    await takeClock(page);
+    await advance(page, 5);
+    assert.equal((await state(page)).screen, SCREEN.Title);
+    const title = decodePng(await canvasPicture(page));
+    assert.deepEqual(pixel(title, 20, 20), [0, 0, 0], 'the broken title picture is not drawn black');
+    const sound = await page.evaluate(() => window.olvend.audio());
+    assert.notEqual(sound.playing, true, `a missing track plays: ${JSON.stringify(sound)}`);
 
-  // Into the room, whose backdrop is missing, and a few steps in it.
-  await holdKey(page, 'Enter');
-  assert.equal((await state(page)).screen, SCREEN.Room);
-  await holdKey(page, 'Enter');
-  await holdKey(page, 'ArrowUp', 10);
-  const room = await state(page);
-  assert.ok(room.playerY < 320, `the player did not walk: y ${room.playerY}`);
-  const picture = decodePng(await canvasPicture(page));
-  assert.deepEqual(pixel(picture, 20, 20), [0, 0, 0], 'the missing backdrop is not black');
+    // Into the room, whose backdrop is missing, and a few steps in it.
+    await holdKey(page, 'Enter');
+    assert.equal((await state(page)).screen, SCREEN.Room);
+    await holdKey(page, 'Enter');
+    await holdKey(page, 'ArrowUp', 10);
+    const room = await state(page);
+    assert.ok(room.playerY < 320, `the player did not walk: y ${room.playerY}`);
+    const picture = decodePng(await canvasPicture(page));
+    assert.deepEqual(pixel(picture, 20, 20), [0, 0, 0], 'the missing backdrop is not black');
 
-  const gameLines = logs.filter((log) => log.text.startsWith('olvend:'));
-  for (const file of [...missing, ...Object.keys(broken)]) {
-    const naming = gameLines.filter((log) => log.text.includes(file));
-    assert.equal(naming.length, 1, `${file}: ${naming.length} console lines name it:\n${JSON.stringify(gameLines, null, 1)}`);
-  }
-  assert.equal(gameLines.length, 3, `console lines of the game:\n${JSON.stringify(gameLines, null, 1)}`);
-  assert.deepEqual(logs.filter((log) => log.type === 'pageerror'), [], 'uncaught errors in the page');
-});
+    const gameLines = logs.filter((log) => log.text.startsWith('olvend:'));
+    for (const file of [...missing, ...Object.keys(broken)]) {
+      const naming = gameLines.filter((log) => log.text.includes(file));
+      assert.equal(
+        naming.length,
+        1,
+        `${file}: ${naming.length} console lines name it:\n${JSON.stringify(gameLines, null, 1)}`,
+      );
+    }
+    assert.equal(gameLines.length, 3, `console lines of the game:\n${JSON.stringify(gameLines, null, 1)}`);
+    assert.deepEqual(
+      logs.filter((log) => log.type === 'pageerror'),
+      [],
+      'uncaught errors in the page',
+    );
+  });

@@ -31,7 +31,7 @@ import { CHROMIUM, SITE } from './lib/paths.mjs';
 import { startServer } from './lib/server.mjs';
 
 const RUNS = Math.max(1, Number(process.argv[2]) || 3);
-const BEFORE = { first: 7000 };  // ms on this profile before the load order, the WOFF2 font and the cache
+const BEFORE = { first: 7000 }; // ms on this profile before the load order, the WOFF2 font and the cache
 const KB = 1000;
 
 export const MOBILE = {
@@ -50,10 +50,11 @@ const median = (values) => {
 function timeTitle() {
   const native = window.requestAnimationFrame.bind(window);
   window.__title = null;
-  window.requestAnimationFrame = (callback) => native((time) => {
-    callback(time);
-    if (window.__title === null && window.olvend && window.olvend.frames() >= 1) window.__title = performance.now();
-  });
+  window.requestAnimationFrame = (callback) =>
+    native((time) => {
+      callback(time);
+      if (window.__title === null && window.olvend && window.olvend.frames() >= 1) window.__title = performance.now();
+    });
 }
 
 // The network's profile on a CDP session (the page's or the worker's).
@@ -74,7 +75,9 @@ async function titleTime(cdp) {
   for (let tries = 0; tries < 6000; tries++) {
     const { result } = await cdp.send('Runtime.evaluate', { expression: 'window.__title', returnByValue: true });
     if (typeof result.value === 'number') return result.value;
-    await new Promise((resolve) => { setTimeout(resolve, 20); });
+    await new Promise((resolve) => {
+      setTimeout(resolve, 20);
+    });
   }
   throw new Error('the title was not drawn within two minutes');
 }
@@ -114,7 +117,11 @@ const second = [];
 for (let i = 0; i < RUNS; i++) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-chromium-'));
   const browser = await puppeteer.launch({
-    executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, userDataDir: profile, defaultViewport: null,
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_ARGS,
+    userDataDir: profile,
+    defaultViewport: null,
   });
   try {
     const page = (await browser.pages())[0] || (await browser.newPage());
@@ -132,15 +139,32 @@ for (let i = 0; i < RUNS; i++) {
 await server.close();
 
 const rows = [
-  ['first visit: navigation to the title', `${median(first.map((v) => v.title)).toFixed(0)} ms`, '<= 2500 ms',
-    `before: ${BEFORE.first} ms`, median(first.map((v) => v.title)) <= 2500],
-  ['first visit: bytes before the title', `${(median(first.map((v) => v.bytes)) / KB).toFixed(1)} KB`, '',
-    'before: the whole site', null],
-  ['second visit: navigation to the title', `${median(second.map((v) => v.title)).toFixed(0)} ms`, '<= 1000 ms',
-    '', median(second.map((v) => v.title)) <= 1000],
+  [
+    'first visit: navigation to the title',
+    `${median(first.map((v) => v.title)).toFixed(0)} ms`,
+    '<= 2500 ms',
+    `before: ${BEFORE.first} ms`,
+    median(first.map((v) => v.title)) <= 2500,
+  ],
+  [
+    'first visit: bytes before the title',
+    `${(median(first.map((v) => v.bytes)) / KB).toFixed(1)} KB`,
+    '',
+    'before: the whole site',
+    null,
+  ],
+  [
+    'second visit: navigation to the title',
+    `${median(second.map((v) => v.title)).toFixed(0)} ms`,
+    '<= 1000 ms',
+    '',
+    median(second.map((v) => v.title)) <= 1000,
+  ],
   ['second visit: bytes before the title', `${(median(second.map((v) => v.bytes)) / KB).toFixed(1)} KB`, '', '', null],
 ];
-console.log(`Olvend on a phone's connection (1.6 Mbit/s down, 750 kbit/s up, 150 ms, CPU x4): median of ${RUNS} visits`);
+console.log(
+  `Olvend on a phone's connection (1.6 Mbit/s down, 750 kbit/s up, 150 ms, CPU x4): median of ${RUNS} visits`,
+);
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [name, value, goal, before, met] of rows) {
   const verdict = met === null ? '' : met ? 'ok' : 'OVER';

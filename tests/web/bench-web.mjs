@@ -37,12 +37,15 @@ const median = (values) => {
   const mid = sorted.length >> 1;
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
-const percentile = (values, p) => [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
+const percentile = (values, p) =>
+  [...values].sort((a, b) => a - b)[Math.min(values.length - 1, Math.floor(values.length * p))];
 
 function siteFiles(dir, base = dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).flatMap((entry) => {
     const full = path.join(dir, entry.name);
-    return entry.isDirectory() ? siteFiles(full, base) : [{ rel: path.relative(base, full), size: fs.statSync(full).size }];
+    return entry.isDirectory()
+      ? siteFiles(full, base)
+      : [{ rel: path.relative(base, full), size: fs.statSync(full).size }];
   });
 }
 
@@ -51,15 +54,16 @@ function siteFiles(dir, base = dir) {
 function timeFrames() {
   const native = window.requestAnimationFrame.bind(window);
   window.__bench = { callbacks: [], firstFrameAt: null };
-  window.requestAnimationFrame = (callback) => native((time) => {
-    const start = performance.now();
-    callback(time);
-    const end = performance.now();
-    window.__bench.callbacks.push(end - start);
-    if (window.__bench.firstFrameAt === null && window.olvend && window.olvend.frames() >= 1) {
-      window.__bench.firstFrameAt = end;
-    }
-  });
+  window.requestAnimationFrame = (callback) =>
+    native((time) => {
+      const start = performance.now();
+      callback(time);
+      const end = performance.now();
+      window.__bench.callbacks.push(end - start);
+      if (window.__bench.firstFrameAt === null && window.olvend && window.olvend.frames() >= 1) {
+        window.__bench.firstFrameAt = end;
+      }
+    });
 }
 
 // The resident size of the renderer processes started for this profile (kB).
@@ -112,14 +116,20 @@ async function playAndMeasure(server) {
     await page.goto(`${server.url}?debug`);
     await page.waitForFunction(() => window.olvend && window.olvend.ready, null, { timeout: 60000, polling: 20 });
     await page.evaluate(() => window.olvend.ready);
-    await page.keyboard.press('Space');  // the sound starts: its cost is in the figures
-    const metric = async (name) => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
-    const before = { script: await metric('ScriptDuration'), frames: await page.evaluate(() => window.olvend.frames()) };
-    await page.evaluate(() => { window.__bench.callbacks.length = 0; });
-    await waitFrames(page, 120);  // the title
+    await page.keyboard.press('Space'); // the sound starts: its cost is in the figures
+    const metric = async (name) =>
+      (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+    const before = {
+      script: await metric('ScriptDuration'),
+      frames: await page.evaluate(() => window.olvend.frames()),
+    };
+    await page.evaluate(() => {
+      window.__bench.callbacks.length = 0;
+    });
+    await waitFrames(page, 120); // the title
     await page.keyboard.press('Enter');
     await waitFrames(page, 10);
-    await page.keyboard.press('Enter');  // past the opening monologue
+    await page.keyboard.press('Enter'); // past the opening monologue
     for (const key of ['ArrowUp', 'ArrowLeft', 'ArrowDown', 'ArrowRight']) {
       await page.keyboard.down(key);
       await waitFrames(page, 30);
@@ -142,7 +152,9 @@ async function playAndMeasure(server) {
       callbackP99: percentile(callbacks, 0.99),
       callbacks: callbacks.length,
       scriptPerFrame: ((after.script - before.script) * 1000) / (after.frames - before.frames),
-      heap, wasm, resident,
+      heap,
+      wasm,
+      resident,
     };
   } finally {
     await browser.close();
@@ -168,19 +180,31 @@ async function frameRates() {
       try {
         const { fps, animationFps, canvas } = await gameFrameRate(engine, { width, height });
         const before = FRAME_RATE_BEFORE[engine][size];
-        rows.push([`${engine}, page ${size} (canvas ${canvas})`, `${fps.toFixed(1)}/s`, `${animationFps.toFixed(1)}/s`,
-          before === null ? '' : `${before}/s`, `>= ${FRAME_RATE_GOAL}/s`, fps >= FRAME_RATE_GOAL ? 'ok' : 'UNDER']);
+        rows.push([
+          `${engine}, page ${size} (canvas ${canvas})`,
+          `${fps.toFixed(1)}/s`,
+          `${animationFps.toFixed(1)}/s`,
+          before === null ? '' : `${before}/s`,
+          `>= ${FRAME_RATE_GOAL}/s`,
+          fps >= FRAME_RATE_GOAL ? 'ok' : 'UNDER',
+        ]);
       } catch (error) {
         rows.push([`${engine}, page ${size}`, 'failed', '', '', '', String(error.message).split('\n')[0]]);
       }
     }
   }
   const [load] = fs.readFileSync('/proc/loadavg', 'utf8').split(' ');
-  console.log(`Game frames a second, live title then room, ${SITE} (load average ${load} on ${os.cpus().length} cores)`);
+  console.log(
+    `Game frames a second, live title then room, ${SITE} (load average ${load} on ${os.cpus().length} cores)`,
+  );
   const width = Math.max(...rows.map((r) => r[0].length));
-  console.log(`  ${'engine, page size'.padEnd(width)}  ${'now'.padStart(8)}  ${'animation'.padStart(9)}  ${'before'.padStart(8)}  goal`);
+  console.log(
+    `  ${'engine, page size'.padEnd(width)}  ${'now'.padStart(8)}  ${'animation'.padStart(9)}  ${'before'.padStart(8)}  goal`,
+  );
   for (const [name, value, animation, before, goal, verdict] of rows) {
-    console.log(`  ${name.padEnd(width)}  ${value.padStart(8)}  ${animation.padStart(9)}  ${before.padStart(8)}  ${goal.padEnd(9)} ${verdict}`);
+    console.log(
+      `  ${name.padEnd(width)}  ${value.padStart(8)}  ${animation.padStart(9)}  ${before.padStart(8)}  ${goal.padEnd(9)} ${verdict}`,
+    );
   }
 }
 
@@ -201,15 +225,33 @@ await server.close();
 const rows = [
   ['wasm size', `${(wasmSize / KB).toFixed(1)} KB`, '<= 250 KB', wasmSize <= 250 * KB],
   ['site size (all files)', `${(siteSize / KB).toFixed(1)} KB`, '<= 2500 KB', siteSize <= 2500 * KB],
-  ['transferred by one load', `${(median(loads.map((l) => l.transferred)) / KB).toFixed(1)} KB`, '<= 2500 KB',
-    median(loads.map((l) => l.transferred)) <= 2500 * KB],
-  ['navigation to first title frame', `${median(loads.map((l) => l.firstFrame)).toFixed(0)} ms`, '<= 1000 ms',
-    median(loads.map((l) => l.firstFrame)) <= 1000],
+  [
+    'transferred by one load',
+    `${(median(loads.map((l) => l.transferred)) / KB).toFixed(1)} KB`,
+    '<= 2500 KB',
+    median(loads.map((l) => l.transferred)) <= 2500 * KB,
+  ],
+  [
+    'navigation to first title frame',
+    `${median(loads.map((l) => l.firstFrame)).toFixed(0)} ms`,
+    '<= 1000 ms',
+    median(loads.map((l) => l.firstFrame)) <= 1000,
+  ],
   ['navigation to ready (music decoded)', `${median(loads.map((l) => l.ready)).toFixed(0)} ms`, '', null],
-  ['script time per frame (rAF callback, mean)', `${play.callbackMean.toFixed(3)} ms`, '<= 1 ms', play.callbackMean <= 1],
+  [
+    'script time per frame (rAF callback, mean)',
+    `${play.callbackMean.toFixed(3)} ms`,
+    '<= 1 ms',
+    play.callbackMean <= 1,
+  ],
   ['script time per frame (rAF callback, median)', `${play.callbackMedian.toFixed(3)} ms`, '', null],
   ['script time per frame (rAF callback, p99)', `${play.callbackP99.toFixed(3)} ms`, '', null],
-  ['script time per frame (CDP ScriptDuration)', `${play.scriptPerFrame.toFixed(3)} ms`, '<= 1 ms', play.scriptPerFrame <= 1],
+  [
+    'script time per frame (CDP ScriptDuration)',
+    `${play.scriptPerFrame.toFixed(3)} ms`,
+    '<= 1 ms',
+    play.scriptPerFrame <= 1,
+  ],
   ['JS heap after a whole play', `${(play.heap / 1e6).toFixed(1)} MB`, '', null],
   ['wasm memory after a whole play', play.wasm === null ? 'n/a' : `${(play.wasm / 1e6).toFixed(1)} MB`, '', null],
   ['renderer resident size after a whole play', `${(play.resident / 1000).toFixed(0)} MB`, '', null],

@@ -24,34 +24,42 @@ test('60, 120 and 144 Hz displays all give 60 game frames a second', async (t) =
       const { page } = await openGame(st, { init: [[manualAnimationFrames]] });
       await startByKey(page);
       await takeClock(page);
-      await framesOver(page, hz, 0.5);  // settle into the test's clock
+      await framesOver(page, hz, 0.5); // settle into the test's clock
       const run = await framesOver(page, hz, 5);
       assert.ok(Math.abs(run - 300) <= 1, `${run} game frames in 5 s at ${hz} Hz, not 300`);
     });
   }
 });
 
-for (const engine of ENGINES) test(`${engine}: a hidden page holds frames and music, and comes back without catch-up frames`, async (t) => {
-  const { page } = await openGame(t, { engine, init: [[manualAnimationFrames], [controlledVisibility]] });
-  await startByKey(page);
-  await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
-  await takeClock(page);
-  await framesOver(page, 60, 0.5);
+for (const engine of ENGINES)
+  test(`${engine}: a hidden page holds frames and music, and comes back without catch-up frames`, async (t) => {
+    const { page } = await openGame(t, { engine, init: [[manualAnimationFrames], [controlledVisibility]] });
+    await startByKey(page);
+    await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
+    await takeClock(page);
+    await framesOver(page, 60, 0.5);
 
-  await page.evaluate(() => window.__visibility.set(true));
-  const held = await framesOver(page, 60, 2);
-  assert.equal(held, 0, `${held} game frames ran while the page was hidden`);
-  // Suspending an AudioContext takes its engine a moment (Firefox's, on a
-  // busy machine, longer than the frames above).
-  const silenced = await page.waitForFunction(() => !window.olvend.audio().playing, null, { timeout: 10000, polling: 20 })
-    .then(() => true, () => false);
-  assert.ok(silenced, `music goes on while hidden: ${JSON.stringify(await audio(page))}`);
+    await page.evaluate(() => window.__visibility.set(true));
+    const held = await framesOver(page, 60, 2);
+    assert.equal(held, 0, `${held} game frames ran while the page was hidden`);
+    // Suspending an AudioContext takes its engine a moment (Firefox's, on a
+    // busy machine, longer than the frames above).
+    const silenced = await page
+      .waitForFunction(() => !window.olvend.audio().playing, null, { timeout: 10000, polling: 20 })
+      .then(
+        () => true,
+        () => false,
+      );
+    assert.ok(silenced, `music goes on while hidden: ${JSON.stringify(await audio(page))}`);
 
-  // Ten seconds away, then back: the game picks up where it was.
-  await page.evaluate(() => window.__raf.skip(10000));
-  await page.evaluate(() => window.__visibility.set(false));
-  const back = await framesOver(page, 60, 1);
-  assert.ok(back >= 58 && back <= 61, `${back} game frames in the first second back, not 60`);
-  await page.waitForFunction(() => window.olvend.audio().playing && window.olvend.audio().context === 'running',
-    null, { timeout: 10000, polling: 20 });
-});
+    // Ten seconds away, then back: the game picks up where it was.
+    await page.evaluate(() => window.__raf.skip(10000));
+    await page.evaluate(() => window.__visibility.set(false));
+    const back = await framesOver(page, 60, 1);
+    assert.ok(back >= 58 && back <= 61, `${back} game frames in the first second back, not 60`);
+    await page.waitForFunction(
+      () => window.olvend.audio().playing && window.olvend.audio().context === 'running',
+      null,
+      { timeout: 10000, polling: 20 },
+    );
+  });

@@ -33,7 +33,7 @@ test('a game pad plugged in while the page runs plays the game', async (t) => {
   assert.equal((await state(page)).titleCursor, 0, 'd-pad up moves it back');
   await padHold(page, BUTTON.a);
   assert.equal((await state(page)).screen, SCREEN.Room, 'A starts the game');
-  await padHold(page, BUTTON.a);  // closes the opening monologue
+  await padHold(page, BUTTON.a); // closes the opening monologue
   assert.equal((await state(page)).inDialogue, 0);
 
   // The left stick walks up until the desk stops the player.
@@ -46,7 +46,7 @@ test('a game pad plugged in while the page runs plays the game', async (t) => {
   assert.ok(atDesk.playerY < start.playerY, `the stick did not walk: y ${start.playerY} -> ${atDesk.playerY}`);
   await padHold(page, BUTTON.a);
   assert.equal((await state(page)).deskCount, 1, 'A examines the desk');
-  await padHold(page, BUTTON.a);  // closes the message
+  await padHold(page, BUTTON.a); // closes the message
 
   // B opens the menu; a pad pulled out with B held leaves nothing held.
   await page.evaluate((b) => window.__pad.press(b, true), BUTTON.b);
@@ -85,10 +85,10 @@ test('on a phone the on-screen pad walks and examines', async (t) => {
 
   const pad = (name) => `#touch-pad [data-pad="${name}"]`;
   await touchHold(page, cdp, pad('down'));
-  assert.equal((await state(page)).titleCursor, 1, 'the pad\'s down moves the title cursor');
+  assert.equal((await state(page)).titleCursor, 1, "the pad's down moves the title cursor");
   await touchHold(page, cdp, pad('up'));
   await touchHold(page, cdp, pad('a'));
-  assert.equal((await state(page)).screen, SCREEN.Room, 'the pad\'s A starts the game');
+  assert.equal((await state(page)).screen, SCREEN.Room, "the pad's A starts the game");
   await touchHold(page, cdp, pad('a'));
   assert.equal((await state(page)).inDialogue, 0);
 
@@ -97,9 +97,9 @@ test('on a phone the on-screen pad walks and examines', async (t) => {
   const atDesk = await state(page);
   assert.ok(atDesk.playerY < start.playerY, `the pad did not walk: y ${start.playerY} -> ${atDesk.playerY}`);
   await touchHold(page, cdp, pad('a'));
-  assert.equal((await state(page)).deskCount, 1, 'the pad\'s A examines the desk');
+  assert.equal((await state(page)).deskCount, 1, "the pad's A examines the desk");
   await touchHold(page, cdp, pad('a'));
   await touchHold(page, cdp, pad('menu'));
-  assert.equal((await state(page)).screen, SCREEN.Pause, 'the pad\'s menu button opens the menu');
+  assert.equal((await state(page)).screen, SCREEN.Pause, "the pad's menu button opens the menu");
   assert.equal(await page.evaluate(() => window.scrollY), 0, 'touching the pad scrolled the page');
 });

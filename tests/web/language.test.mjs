@@ -43,22 +43,29 @@ async function assertTitleIn(page, language) {
   const drawn = decodePng(await canvasPicture(page));
   const same = menuDifference(drawn, desktopTitle(language));
   const other = menuDifference(drawn, desktopTitle(language === 'en' ? 'ja' : 'en'));
-  assert.ok(same < 4 && same * 3 < other,
-    `the title menu differs from the desktop's in ${language} by ${same.toFixed(2)}, from the other by ${other.toFixed(2)}`);
+  assert.ok(
+    same < 4 && same * 3 < other,
+    `the title menu differs from the desktop's in ${language} by ${same.toFixed(2)}, from the other by ${other.toFixed(2)}`,
+  );
 }
 
-const pageWords = (page) => page.evaluate(() => ({
-  lang: document.documentElement.lang,
-  hint: document.getElementById('start-hint').textContent,
-  again: document.getElementById('play-again').textContent,
-  button: document.getElementById('language').textContent,
-  query: new URLSearchParams(location.search).get('lang'),
-}));
+const pageWords = (page) =>
+  page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    hint: document.getElementById('start-hint').textContent,
+    again: document.getElementById('play-again').textContent,
+    button: document.getElementById('language').textContent,
+    query: new URLSearchParams(location.search).get('lang'),
+  }));
 
 test('?lang=en draws the English title menu and the page speaks English', async (t) => {
   const { page, logs } = await openGame(t, { query: '?debug&lang=en' });
   assert.deepEqual(await pageWords(page), {
-    lang: 'en', hint: 'Press any key or tap to start', again: 'Play again', button: '日本語', query: 'en',
+    lang: 'en',
+    hint: 'Press any key or tap to start',
+    again: 'Play again',
+    button: '日本語',
+    query: 'en',
   });
   await assertTitleIn(page, 'en');
   assert.deepEqual(complaints(logs), [], 'no text without its English, no font missing');
@@ -81,8 +88,12 @@ test('the language button reloads the page into the other language and back', as
   await assertTitleIn(page, 'ja');
 });
 
-test('without ?lang the browser\'s first language decides: Japanese for ja, English for others', async (t) => {
-  for (const [locale, expected] of [['fr-FR', 'en'], ['ja-JP', 'ja'], ['en-GB', 'en']]) {
+test("without ?lang the browser's first language decides: Japanese for ja, English for others", async (t) => {
+  for (const [locale, expected] of [
+    ['fr-FR', 'en'],
+    ['ja-JP', 'ja'],
+    ['en-GB', 'en'],
+  ]) {
     await t.test(locale, async (tt) => {
       const { page } = await openGame(tt, { query: '?debug', context: { ...DESKTOP, locale } });
       assert.equal((await pageWords(page)).lang, expected);

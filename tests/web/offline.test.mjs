@@ -19,10 +19,16 @@ import { startServer } from './lib/server.mjs';
 // Waits until the site's service worker controls the page and has kept the
 // site; returns the names of the caches.
 async function kept(page) {
-  await page.waitForFunction(async () => {
-    const registration = await navigator.serviceWorker.ready;
-    return registration.active && registration.active.state === 'activated' && navigator.serviceWorker.controller !== null;
-  }, null, { timeout: 60000, polling: 50 });
+  await page.waitForFunction(
+    async () => {
+      const registration = await navigator.serviceWorker.ready;
+      return (
+        registration.active && registration.active.state === 'activated' && navigator.serviceWorker.controller !== null
+      );
+    },
+    null,
+    { timeout: 60000, polling: 50 },
+  );
   return page.evaluate(() => caches.keys());
 }
 
@@ -41,7 +47,9 @@ async function openSite(t, root) {
   page.on('console', (message) => logs.push({ type: message.type(), text: message.text() }));
   page.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String(error) }));
   return {
-    page, logs, browser,
+    page,
+    logs,
+    browser,
     url: () => `${server.url}?debug`,
     stopServer: async () => server.close(),
   };
@@ -72,7 +80,7 @@ test('installable: a manifest with its icons and a service worker, no installabi
   }
 });
 
-test('after one visit, with the network off, a reload plays an ending to the desktop\'s exact trace', async (t) => {
+test("after one visit, with the network off, a reload plays an ending to the desktop's exact trace", async (t) => {
   const site = await openSite(t, SITE);
   const { page } = site;
   await page.goto(site.url());
@@ -121,15 +129,22 @@ test('after a rebuild with a changed file, the next visit gets only the new buil
     const body = await response.body().catch(() => null);
     if (body !== null && !body.equals(fs.readFileSync(path.join(root, file)))) fromOld.push(file);
   }
-  assert.ok(got.some((response) => response.url().endsWith(`/${changed}`)), `${changed} was not loaded`);
+  assert.ok(
+    got.some((response) => response.url().endsWith(`/${changed}`)),
+    `${changed} was not loaded`,
+  );
   assert.deepEqual(fromOld, [], 'files of the old build served on the visit after the rebuild');
   assert.equal(await page.evaluate(() => document.querySelector('meta[name="olvend-build"]').content), newBuild);
 
   // The new build's worker takes over, keeps the new build, and the old cache is gone.
-  await page.waitForFunction(async (build) => {
-    const names = await caches.keys();
-    return names.length === 1 && names[0] === `olvend-${build}`;
-  }, newBuild, { timeout: 60000, polling: 100 });
+  await page.waitForFunction(
+    async (build) => {
+      const names = await caches.keys();
+      return names.length === 1 && names[0] === `olvend-${build}`;
+    },
+    newBuild,
+    { timeout: 60000, polling: 100 },
+  );
   const served = await page.evaluate(async (file) => (await fetch(file)).text(), changed);
   assert.ok(served.endsWith('// rebuilt\n'), 'the kept site serves the old file');
 });
@@ -142,11 +157,13 @@ test('the page keeps to its Content-Security-Policy: no violation in play, inlin
     });
   };
   const { page, logs } = await openGame(t, { init: [[watch]] });
-  const policy = await page.evaluate(() => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content);
+  const policy = await page.evaluate(
+    () => document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+  );
   assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'/);
   await startByKey(page);
   const name = 'ending1_sleep.txt';
-  assert.ok(await replay(page, scriptText(name)) === desktopTrace(name), 'the trace differs under the policy');
+  assert.ok((await replay(page, scriptText(name))) === desktopTrace(name), 'the trace differs under the policy');
   assert.deepEqual(await page.evaluate(() => window.__violations), [], 'the page broke its own policy');
   assert.deepEqual(complaints(logs), [], 'console errors or warnings');
 
@@ -157,6 +174,8 @@ test('the page keeps to its Content-Security-Policy: no violation in play, inlin
     document.body.append(script);
   });
   assert.equal(await page.evaluate(() => window.__injected), undefined, 'an inline script ran');
-  assert.ok((await page.evaluate(() => window.__violations)).some((v) => v.startsWith('script-src')),
-    'no violation reported for the inline script');
+  assert.ok(
+    (await page.evaluate(() => window.__violations)).some((v) => v.startsWith('script-src')),
+    'no violation reported for the inline script',
+  );
 });

@@ -7,24 +7,27 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { DESKTOP, PHONE, PHONE_LANDSCAPE, openGame } from './lib/browser.mjs';
-import {
-  SCREEN, advance, audio, canvasPicture, frames, holdKey, state, takeClock, waitFrames,
-} from './lib/game.mjs';
+import { SCREEN, advance, audio, canvasPicture, frames, holdKey, state, takeClock, waitFrames } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const phone = (width, height) => ({ ...PHONE_LANDSCAPE, viewport: { width, height } });
-const overlap = (a, b) => Math.max(0, Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x))
-  * Math.max(0, Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y));
+const overlap = (a, b) =>
+  Math.max(0, Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x)) *
+  Math.max(0, Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y));
 const CONTROLS = '#touch-pad [data-pad], #fullscreen';
 
 async function boxes(page) {
-  return page.evaluate((selector) => [...document.querySelectorAll(selector)]
-    .filter((element) => element.getClientRects().length > 0)
-    .map((element) => {
-      const r = element.getBoundingClientRect();
-      return { id: element.dataset.pad || element.id, x: r.x, y: r.y, width: r.width, height: r.height };
-    }), CONTROLS);
+  return page.evaluate(
+    (selector) =>
+      [...document.querySelectorAll(selector)]
+        .filter((element) => element.getClientRects().length > 0)
+        .map((element) => {
+          const r = element.getBoundingClientRect();
+          return { id: element.dataset.pad || element.id, x: r.x, y: r.y, width: r.width, height: r.height };
+        }),
+    CONTROLS,
+  );
 }
 
 const canvasBox = (page) => page.locator('#screen').boundingBox();
@@ -53,18 +56,37 @@ for (const [name, context, insets] of PHONES) {
     const picture = await canvasBox(page);
     assert.deepEqual(picture, first, 'the picture moved when the pad appeared');
     const { width, height } = context.viewport;
-    const safe = { left: insets ? insets.left : 0, right: width - (insets ? insets.right : 0), bottom: height - (insets ? insets.bottom : 0) };
-    assert.ok(picture.x >= safe.left - 0.5 && picture.x + picture.width <= safe.right + 0.5, 'the picture lies under the notch');
+    const safe = {
+      left: insets ? insets.left : 0,
+      right: width - (insets ? insets.right : 0),
+      bottom: height - (insets ? insets.bottom : 0),
+    };
+    assert.ok(
+      picture.x >= safe.left - 0.5 && picture.x + picture.width <= safe.right + 0.5,
+      'the picture lies under the notch',
+    );
 
     const controls = await boxes(page);
-    assert.equal(controls.filter((c) => c.id !== 'fullscreen').length, 7, `pad buttons shown: ${JSON.stringify(controls)}`);
+    assert.equal(
+      controls.filter((c) => c.id !== 'fullscreen').length,
+      7,
+      `pad buttons shown: ${JSON.stringify(controls)}`,
+    );
     for (const control of controls) {
       assert.ok(control.width >= 44 && control.height >= 44, `${control.id} is ${control.width}x${control.height}`);
-      assert.ok(control.x >= safe.left - 0.5 && control.x + control.width <= safe.right + 0.5
-        && control.y + control.height <= safe.bottom + 0.5, `${control.id} under the notch: ${JSON.stringify(control)}`);
+      assert.ok(
+        control.x >= safe.left - 0.5 &&
+          control.x + control.width <= safe.right + 0.5 &&
+          control.y + control.height <= safe.bottom + 0.5,
+        `${control.id} under the notch: ${JSON.stringify(control)}`,
+      );
       if (control.id === 'fullscreen') continue;
       if (width > height) {
-        assert.equal(overlap(control, picture), 0, `${control.id} covers the picture: ${JSON.stringify({ control, picture })}`);
+        assert.equal(
+          overlap(control, picture),
+          0,
+          `${control.id} covers the picture: ${JSON.stringify({ control, picture })}`,
+        );
       } else {
         assert.ok(control.y >= picture.y + picture.height - 0.5, `${control.id} is not below the picture`);
       }
@@ -101,17 +123,20 @@ test('on a phone the first tap on the pad both starts the sound and plays', asyn
 });
 
 // The loading screen's name and percentage, as shown.
-const loadingText = (page) => page.evaluate(() => {
-  const loading = document.getElementById('loading');
-  return loading.hidden ? null : loading.innerText.replace(/\s+/g, ' ').trim();
-});
+const loadingText = (page) =>
+  page.evaluate(() => {
+    const loading = document.getElementById('loading');
+    return loading.hidden ? null : loading.innerText.replace(/\s+/g, ' ').trim();
+  });
 
 test('loading shows the name and the percentage; a player who outruns the network waits for the file, then plays on', async (t) => {
   const held = ['img/Title 1.jpg', 'img/MAP.png'];
   const { page, server } = await openGame(t, { held, ready: false, init: [[manualAnimationFrames]] });
   // The title's picture is on its way: the name and how far along, never a black page.
-  await page.waitForFunction(() => /[1-9]\d*%/.test(document.querySelector('#loading .percent').textContent),
-    null, { timeout: 30000, polling: 20 });
+  await page.waitForFunction(() => /[1-9]\d*%/.test(document.querySelector('#loading .percent').textContent), null, {
+    timeout: 30000,
+    polling: 20,
+  });
   const before = await loadingText(page);
   assert.match(before, /^Olvend \d+%$/, `the loading screen says ${before}`);
   assert.ok(Number(/(\d+)%/.exec(before)[1]) < 100, before);
@@ -128,14 +153,18 @@ test('loading shows the name and the percentage; a player who outruns the networ
   assert.equal((await state(page)).screen, SCREEN.Room);
   const heldAt = await frames(page);
   await page.evaluate(() => window.__raf.run(30, 60));
-  assert.equal(await frames(page), heldAt, 'frames passed while the room\'s picture was on its way');
+  assert.equal(await frames(page), heldAt, "frames passed while the room's picture was on its way");
   assert.match(await loadingText(page), /^Olvend \d+%$/);
 
   server.release('img/MAP.png');
-  await page.waitForFunction(() => {
-    window.__raf.run(1, 60);
-    return document.getElementById('loading').hidden;
-  }, null, { timeout: 30000, polling: 20 });
+  await page.waitForFunction(
+    () => {
+      window.__raf.run(1, 60);
+      return document.getElementById('loading').hidden;
+    },
+    null,
+    { timeout: 30000, polling: 20 },
+  );
   await advance(page, 1);
   const room = decodePng(await canvasPicture(page));
   let lit = 0;

@@ -16,16 +16,33 @@ const SELECTED = '（選択中）';
 // screens say.
 const SCREENS = [
   ['the title menu', 'menus.txt', 2, ['プレイ', `操作方法${SELECTED}`, 'ゲーム終了']],
-  ['the how-to-play screen', 'menus.txt', 7, ['十字ボタンで移動だよ！',
-    '調べたい物の前でEnterキー押すと調べられるよ！ リモコンならAボタン！',
-    'Xキーでメニューを開けるよ！リモコンならBボタン！', '以上！説明終わり！']],
-  ['the pause menu', 'menus.txt', 16, ['ポーズ', '再開', 'リスタート', `タイトルへ${SELECTED}`, '終了', 'セーブ機能はないです...']],
+  [
+    'the how-to-play screen',
+    'menus.txt',
+    7,
+    [
+      '十字ボタンで移動だよ！',
+      '調べたい物の前でEnterキー押すと調べられるよ！ リモコンならAボタン！',
+      'Xキーでメニューを開けるよ！リモコンならBボタン！',
+      '以上！説明終わり！',
+    ],
+  ],
+  [
+    'the pause menu',
+    'menus.txt',
+    16,
+    ['ポーズ', '再開', 'リスタート', `タイトルへ${SELECTED}`, '終了', 'セーブ機能はないです...'],
+  ],
   ['the opening monologue', 'ending1_sleep.txt', 1, ['僕は北見　歩。 半年後に受験を控えた受験生なんだけど...']],
   ['the room, no message', 'ending2_study.txt', 3, []],
   ['a room message', 'ending2_study.txt', 34, ['教材が並んでいる、今は勉強したくないや。']],
   ['the sleep prompt', 'ending1_sleep.txt', 81, ['今日はもう寝ようか。', `はい${SELECTED}`, 'いいえ']],
-  ['the quit prompt', 'ending3_leave.txt', 265,
-    ['もう限界なんだ、僕には無理なんだ 受験生活なんてやめてしまいたい', `やめる${SELECTED}`, 'やめない']],
+  [
+    'the quit prompt',
+    'ending3_leave.txt',
+    265,
+    ['もう限界なんだ、僕には無理なんだ 受験生活なんてやめてしまいたい', `やめる${SELECTED}`, 'やめない'],
+  ],
   ['the study prompt', 'ending2_study.txt', 375, ['...やっぱり、勉強しないとな', `する${SELECTED}`, 'したくない']],
   ['an ending page', 'ending3_leave.txt', 267, ['受験をやめることにした僕は 半ば勘当される形で家を出た。']],
   ['the last page of an ending', 'ending2_study.txt', 385, ['clear2 やらなくてもいい']],
@@ -57,7 +74,8 @@ async function heard(cdp) {
   assert.equal(live && live.value.value, 'polite');
   const text = below(nodes, regions[0])
     .filter((n) => n.role && ['StaticText', 'LineBreak'].includes(n.role.value))
-    .map((n) => (n.role.value === 'LineBreak' ? '\n' : n.name.value)).join('');
+    .map((n) => (n.role.value === 'LineBreak' ? '\n' : n.name.value))
+    .join('');
   return { nodes, lines: text.split('\n').filter((line) => line !== '') };
 }
 
@@ -81,8 +99,10 @@ test('each screen, message and move of a cursor is said once, not every frame', 
   const { page } = await openGame(t, { query: '?debug&lang=ja', init: [[manualAnimationFrames]] });
   await page.evaluate(() => {
     window.__said = [];
-    new MutationObserver(() => window.__said.push(document.getElementById('reader').textContent))
-      .observe(document.getElementById('reader'), { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => window.__said.push(document.getElementById('reader').textContent)).observe(
+      document.getElementById('reader'),
+      { childList: true, characterData: true, subtree: true },
+    );
   });
   await startByKey(page);
   await takeClock(page);
@@ -90,7 +110,7 @@ test('each screen, message and move of a cursor is said once, not every frame', 
   await holdKey(page, 'ArrowDown', 2);
   await advance(page, 30);
   await holdKey(page, 'ArrowUp', 2);
-  await holdKey(page, 'Enter', 2);   // into the room: the monologue
+  await holdKey(page, 'Enter', 2); // into the room: the monologue
   await advance(page, 30);
   const said = await page.evaluate(() => window.__said);
   assert.deepEqual(said, [

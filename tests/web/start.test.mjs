@@ -11,78 +11,96 @@ import { ENGINES, openGame } from './lib/browser.mjs';
 import { compareFrame, textLines } from './lib/compare.mjs';
 import { desktopShots, desktopTrace, traceFrames } from './lib/desktop.mjs';
 import {
-  SCREEN, advance, audio, canvasPicture, complaints, frames, holdKey, startByKey, state, takeClock, waitFrames,
+  SCREEN,
+  advance,
+  audio,
+  canvasPicture,
+  complaints,
+  frames,
+  holdKey,
+  startByKey,
+  state,
+  takeClock,
+  waitFrames,
 } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const visible = (page, selector) => page.locator(selector).isVisible();
 
-for (const engine of ENGINES) test(`${engine}: the hint waits for a key, then the title is drawn as on the desktop and its music starts`, async (t) => {
-  const { page, logs } = await openGame(t, { engine });
-  assert.equal(await visible(page, '#start-hint'), true, 'the start hint is shown');
-  assert.equal(await visible(page, '#loading'), false, 'the loading bar is gone once the pack is in');
-  const before = await audio(page);
-  assert.ok(['suspended', 'none'].includes(before.context), `sound before any gesture: ${JSON.stringify(before)}`);
-  assert.notEqual(before.playing, true, 'no music plays before a gesture');
+for (const engine of ENGINES)
+  test(`${engine}: the hint waits for a key, then the title is drawn as on the desktop and its music starts`, async (t) => {
+    const { page, logs } = await openGame(t, { engine });
+    assert.equal(await visible(page, '#start-hint'), true, 'the start hint is shown');
+    assert.equal(await visible(page, '#loading'), false, 'the loading bar is gone once the pack is in');
+    const before = await audio(page);
+    assert.ok(['suspended', 'none'].includes(before.context), `sound before any gesture: ${JSON.stringify(before)}`);
+    assert.notEqual(before.playing, true, 'no music plays before a gesture');
 
-  await startByKey(page);
-  assert.equal(await visible(page, '#start-hint'), false, 'the hint goes with the first key');
-  const now = await state(page);
-  assert.equal(now.screen, SCREEN.Title);
-  assert.equal(now.titleCursor, 0);
-  await page.waitForFunction(() => window.olvend.audio().context === 'running' && window.olvend.audio().playing,
-    null, { timeout: 10000, polling: 20 });
-  assert.equal((await audio(page)).track, 'mp3/title.mp3');
+    await startByKey(page);
+    assert.equal(await visible(page, '#start-hint'), false, 'the hint goes with the first key');
+    const now = await state(page);
+    assert.equal(now.screen, SCREEN.Title);
+    assert.equal(now.titleCursor, 0);
+    await page.waitForFunction(
+      () => window.olvend.audio().context === 'running' && window.olvend.audio().playing,
+      null,
+      { timeout: 10000, polling: 20 },
+    );
+    assert.equal((await audio(page)).track, 'mp3/title.mp3');
 
-  // The live title is the offscreen picture of the first frame (no key held).
-  const desktop = decodePng(desktopShots('menus.txt', [1]).get(1));
-  const title = traceFrames(desktopTrace('menus.txt'))[1];
-  const drawn = decodePng(await canvasPicture(page));
-  // No background without text here: only the picture outside the texts is compared.
-  const { faults } = compareFrame({ page: drawn, desktop, background: drawn, lines: textLines(title) });
-  assert.deepEqual(faults.filter((f) => f.startsWith('picture')), []);
-  assert.deepEqual(complaints(logs), []);
-});
-
-for (const engine of ENGINES) test(`${engine}: the game keys move the game, never the page`, async (t) => {
-  const { page } = await openGame(t, { engine, init: [[manualAnimationFrames]] });
-  // A page taller than the window, so that a key left to the browser would scroll it.
-  await page.evaluate(() => {
-    const filler = document.createElement('div');
-    filler.style.height = '3000px';
-    document.body.appendChild(filler);
+    // The live title is the offscreen picture of the first frame (no key held).
+    const desktop = decodePng(desktopShots('menus.txt', [1]).get(1));
+    const title = traceFrames(desktopTrace('menus.txt'))[1];
+    const drawn = decodePng(await canvasPicture(page));
+    // No background without text here: only the picture outside the texts is compared.
+    const { faults } = compareFrame({ page: drawn, desktop, background: drawn, lines: textLines(title) });
+    assert.deepEqual(
+      faults.filter((f) => f.startsWith('picture')),
+      [],
+    );
+    assert.deepEqual(complaints(logs), []);
   });
-  await startByKey(page);
-  await takeClock(page);
-  const keys = ['ArrowDown', 'ArrowUp', 'ArrowDown', 'ArrowUp', 'Space', 'KeyS', 'KeyW', 'ArrowLeft', 'ArrowRight'];
-  for (const key of keys) {
-    const cursor = (await state(page)).titleCursor;
-    await holdKey(page, key, 2);
-    const moved = (await state(page)).titleCursor;
-    if (key === 'ArrowDown' || key === 'KeyS') assert.equal(moved, cursor + 1, `${key} moves the title cursor down`);
-    if (key === 'ArrowUp' || key === 'KeyW') assert.equal(moved, cursor - 1, `${key} moves the title cursor up`);
-  }
-  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
 
-  // Into the room, walk right with the key held, and lose focus meanwhile.
-  await holdKey(page, 'Enter', 2);
-  assert.equal((await state(page)).screen, SCREEN.Room);
-  await holdKey(page, 'Enter', 2);  // the opening monologue
-  assert.equal((await state(page)).inDialogue, 0);
-  await page.keyboard.down('ArrowRight');
-  await advance(page, 5);
-  const walked = (await state(page)).playerX;
-  await page.evaluate(() => window.dispatchEvent(new Event('blur')));
-  await page.evaluate(() => window.dispatchEvent(new Event('focus')));
-  await advance(page, 2);
-  const stopped = (await state(page)).playerX;
-  await advance(page, 10);
-  assert.equal((await state(page)).playerX, stopped, 'the right arrow stayed held after focus came back');
-  assert.ok(walked > 375, `the right arrow did not walk: x ${walked}`);
-  await page.keyboard.up('ArrowRight');
-  assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
-});
+for (const engine of ENGINES)
+  test(`${engine}: the game keys move the game, never the page`, async (t) => {
+    const { page } = await openGame(t, { engine, init: [[manualAnimationFrames]] });
+    // A page taller than the window, so that a key left to the browser would scroll it.
+    await page.evaluate(() => {
+      const filler = document.createElement('div');
+      filler.style.height = '3000px';
+      document.body.appendChild(filler);
+    });
+    await startByKey(page);
+    await takeClock(page);
+    const keys = ['ArrowDown', 'ArrowUp', 'ArrowDown', 'ArrowUp', 'Space', 'KeyS', 'KeyW', 'ArrowLeft', 'ArrowRight'];
+    for (const key of keys) {
+      const cursor = (await state(page)).titleCursor;
+      await holdKey(page, key, 2);
+      const moved = (await state(page)).titleCursor;
+      if (key === 'ArrowDown' || key === 'KeyS') assert.equal(moved, cursor + 1, `${key} moves the title cursor down`);
+      if (key === 'ArrowUp' || key === 'KeyW') assert.equal(moved, cursor - 1, `${key} moves the title cursor up`);
+    }
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
+
+    // Into the room, walk right with the key held, and lose focus meanwhile.
+    await holdKey(page, 'Enter', 2);
+    assert.equal((await state(page)).screen, SCREEN.Room);
+    await holdKey(page, 'Enter', 2); // the opening monologue
+    assert.equal((await state(page)).inDialogue, 0);
+    await page.keyboard.down('ArrowRight');
+    await advance(page, 5);
+    const walked = (await state(page)).playerX;
+    await page.evaluate(() => window.dispatchEvent(new Event('blur')));
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await advance(page, 2);
+    const stopped = (await state(page)).playerX;
+    await advance(page, 10);
+    assert.equal((await state(page)).playerX, stopped, 'the right arrow stayed held after focus came back');
+    assert.ok(walked > 375, `the right arrow did not walk: x ${walked}`);
+    await page.keyboard.up('ArrowRight');
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page scrolled');
+  });
 
 test('Escape ends the game: the page says so and offers to play again', async (t) => {
   const { page } = await openGame(t);
@@ -92,11 +110,14 @@ test('Escape ends the game: the page says so and offers to play again', async (t
   await page.locator('#ended').waitFor({ state: 'visible', timeout: 10000 });
   const stopped = await frames(page);
   // Six display frames later no game frame has run.
-  await page.evaluate(() => new Promise((resolve) => {
-    let seen = 0;
-    const step = () => (++seen >= 6 ? resolve() : requestAnimationFrame(step));
-    requestAnimationFrame(step);
-  }));
+  await page.evaluate(
+    () =>
+      new Promise((resolve) => {
+        let seen = 0;
+        const step = () => (++seen >= 6 ? resolve() : requestAnimationFrame(step));
+        requestAnimationFrame(step);
+      }),
+  );
   assert.equal(await frames(page), stopped, 'the loop runs on after the end');
 
   await page.locator('#play-again').click();

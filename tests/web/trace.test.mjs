@@ -28,16 +28,17 @@ function firstDifference(expected, actual) {
   return null;
 }
 
-for (const engine of ENGINES) test(`${engine}: the page replays all three endings exactly as the desktop traces them, with a clean console`, async (t) => {
-  const { page, logs } = await openGame(t, { engine });
-  for (const name of ENDINGS) {
-    await t.test(name, async () => {
-      const expected = desktopTrace(name);
-      assert.match(expected, /^\{"end":"(quit|closed|escape)","frames":\d+\}$/m, 'the desktop trace is complete');
-      const actual = await replay(page, scriptText(name));
-      const difference = firstDifference(expected, actual);
-      assert.equal(difference, null, `${name}: ${difference}`);
-    });
-  }
-  assert.deepEqual(complaints(logs), [], 'console errors or warnings during the plays');
-});
+for (const engine of ENGINES)
+  test(`${engine}: the page replays all three endings exactly as the desktop traces them, with a clean console`, async (t) => {
+    const { page, logs } = await openGame(t, { engine });
+    for (const name of ENDINGS) {
+      await t.test(name, async () => {
+        const expected = desktopTrace(name);
+        assert.match(expected, /^\{"end":"(quit|closed|escape)","frames":\d+\}$/m, 'the desktop trace is complete');
+        const actual = await replay(page, scriptText(name));
+        const difference = firstDifference(expected, actual);
+        assert.equal(difference, null, `${name}: ${difference}`);
+      });
+    }
+    assert.deepEqual(complaints(logs), [], 'console errors or warnings during the plays');
+  });

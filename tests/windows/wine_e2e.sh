@@ -35,10 +35,13 @@ rerun_in_xvfb 1280x1024 "$0" "$@"
 # an empty one for Wine, which would find it on its Z: drive; the Linux
 # build's reference pictures are drawn where it is uncovered again.
 linux_fonts=/usr/share/fonts/opentype/ipafont-gothic
+# The inner bash expands $1 and $@, not this one.
+# shellcheck disable=SC2016
 if [ -z "${OLVEND_WINE_FONTS_HIDDEN:-}" ]; then
     exec env OLVEND_WINE_FONTS_HIDDEN=1 unshare -m bash -c \
         'mount -t tmpfs -o size=64k,mode=755 none "$1" && shift && exec bash "$@"' _ "$linux_fonts" "$0" "$@"
 fi
+# shellcheck disable=SC2016
 with_linux_fonts() { unshare -m bash -c 'umount "$1" && shift && exec "$@"' _ "$linux_fonts" "$@"; }
 
 e2e_name=wine_e2e
@@ -122,7 +125,7 @@ game=$(dirname "$(find "$work/zip" -name olvend.exe | head -1)")
 grep -q 'Magic.*020b' "$work/headers" || fail "olvend.exe is not 64-bit (PE32+)"
 grep -q 'Subsystem.*(Windows GUI)' "$work/headers" || fail "olvend.exe is not a GUI program"
 while read -r dll; do
-    lower=$(tr 'A-Z' 'a-z' <<<"$dll")
+    lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll")
     grep -qE "$system_dlls" <<<"$lower" || [ -f "$game/$dll" ] || fail "olvend.exe needs $dll, which neither Windows nor the zip has"
 done < <(awk '/DLL Name:/ { print $3 }' "$work/headers")
 for f in img mp3 font/ipag.ttf README.txt licenses/VERSIONS.txt licenses/olvend-LICENSE.txt licenses/sdl2.txt; do

@@ -27,10 +27,10 @@
 #include <string>
 #include <vector>
 
-#include "main/game_loop.h"
-#include "platform/backend.h"
 #include "language/language_choice.h"
 #include "language/translation.h"
+#include "main/game_loop.h"
+#include "platform/backend.h"
 #include "platform/scripted/script.h"
 #include "platform/scripted/text_collector.h"
 
@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--lang") == 0) {
         const auto named = argc > 2 ? platform::languageNamed(argv[2]) : std::nullopt;
         if (!named) {
-            std::fprintf(stderr, "olvend-texts: --lang needs ja or en\nusage: olvend-texts [--lang ja|en] [SCRIPT ...]\n");
+            std::fprintf(stderr,
+                         "olvend-texts: --lang needs ja or en\nusage: olvend-texts [--lang ja|en] [SCRIPT ...]\n");
             return 2;
         }
         printed = *named;

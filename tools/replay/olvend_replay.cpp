@@ -41,17 +41,17 @@
 #include <string>
 #include <vector>
 
+#include "language/language_choice.h"
 #include "main/game_loop.h"
+#include "main/trace.h"
 #include "platform/backend.h"
 #include "platform/offscreen/null_output.h"
 #include "platform/offscreen/offscreen.h"
-#include "language/language_choice.h"
+#include "platform/scripted/recorder.h"
+#include "platform/scripted/script.h"
 #include "platform/sdl/pacer.h"
 #include "platform/sdl/script_in_window.h"
 #include "platform/sdl/sdl_window.h"
-#include "platform/scripted/recorder.h"
-#include "platform/scripted/script.h"
-#include "main/trace.h"
 
 namespace {
 
@@ -80,8 +80,7 @@ bool parseShot(const char* text, Options& options, std::string& error) {
     const char* equals = std::strchr(text, '=');
     char* end = nullptr;
     const long long frame = std::strtoll(text, &end, 10);
-    if (equals == nullptr || end != equals || equals == text || frame < 1 || frame == LLONG_MAX ||
-        equals[1] == '\0') {
+    if (equals == nullptr || end != equals || equals == text || frame < 1 || frame == LLONG_MAX || equals[1] == '\0') {
         error = std::string("--shot needs N=FILE.png with N >= 1, not \"") + text + "\"";
         return false;
     }
@@ -173,7 +172,8 @@ int main(int argc, char** argv) {
     } else {
         std::ifstream file(options.script);
         if (!file) {
-            std::fprintf(stderr, "olvend-replay: cannot open script \"%s\": %s\n", options.script, std::strerror(errno));
+            std::fprintf(stderr, "olvend-replay: cannot open script \"%s\": %s\n", options.script,
+                         std::strerror(errno));
             return 2;
         }
         parsed = platform::parseScript(file, script, error);

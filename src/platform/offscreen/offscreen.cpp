@@ -53,7 +53,8 @@ unsigned OffscreenOutput::pixel(int x, int y) {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
     deferred_.flush();
     if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
+    const auto* row =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
     return row[x] & 0x00ffffffu;
 }
 

@@ -11,8 +11,12 @@
 
 namespace platform {
 
-struct JsonColor { unsigned code; };
-struct JsonImage { const char* path; };  // nullptr for an invalid handle
+struct JsonColor {
+    unsigned code;
+};
+struct JsonImage {
+    const char* path;
+};  // nullptr for an invalid handle
 
 class Recorder {
 public:

@@ -15,15 +15,24 @@ struct ControlName {
 };
 
 constexpr ControlName kControls[] = {
-    {"Return", KEY_INPUT_RETURN, 0}, {"Z", KEY_INPUT_Z, 0},
-    {"X", KEY_INPUT_X, 0},           {"Escape", KEY_INPUT_ESCAPE, 0},
-    {"Up", KEY_INPUT_UP, 0},         {"Down", KEY_INPUT_DOWN, 0},
-    {"Left", KEY_INPUT_LEFT, 0},     {"Right", KEY_INPUT_RIGHT, 0},
-    {"W", KEY_INPUT_W, 0},           {"A", KEY_INPUT_A, 0},
-    {"S", KEY_INPUT_S, 0},           {"D", KEY_INPUT_D, 0},
-    {"pad:down", -1, PAD_INPUT_DOWN}, {"pad:left", -1, PAD_INPUT_LEFT},
-    {"pad:right", -1, PAD_INPUT_RIGHT}, {"pad:up", -1, PAD_INPUT_UP},
-    {"pad:a", -1, PAD_INPUT_2},      {"pad:b", -1, PAD_INPUT_3},
+    {"Return", KEY_INPUT_RETURN, 0},
+    {"Z", KEY_INPUT_Z, 0},
+    {"X", KEY_INPUT_X, 0},
+    {"Escape", KEY_INPUT_ESCAPE, 0},
+    {"Up", KEY_INPUT_UP, 0},
+    {"Down", KEY_INPUT_DOWN, 0},
+    {"Left", KEY_INPUT_LEFT, 0},
+    {"Right", KEY_INPUT_RIGHT, 0},
+    {"W", KEY_INPUT_W, 0},
+    {"A", KEY_INPUT_A, 0},
+    {"S", KEY_INPUT_S, 0},
+    {"D", KEY_INPUT_D, 0},
+    {"pad:down", -1, PAD_INPUT_DOWN},
+    {"pad:left", -1, PAD_INPUT_LEFT},
+    {"pad:right", -1, PAD_INPUT_RIGHT},
+    {"pad:up", -1, PAD_INPUT_UP},
+    {"pad:a", -1, PAD_INPUT_2},
+    {"pad:b", -1, PAD_INPUT_3},
 };
 
 bool parseCount(const std::string& word, std::int64_t& count) {

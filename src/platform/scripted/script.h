@@ -20,9 +20,9 @@
 namespace platform {
 
 struct ScriptStep {
-    std::int64_t count = 0;     // frames; 0 marks a close step
-    std::vector<int> keys;      // key codes held
-    int pad = 0;                // pad bits held
+    std::int64_t count = 0;  // frames; 0 marks a close step
+    std::vector<int> keys;   // key codes held
+    int pad = 0;             // pad bits held
 };
 
 struct Script {
@@ -52,8 +52,8 @@ public:
 
 private:
     Script script_;
-    std::size_t step_ = 0;          // step of the current frame
-    std::int64_t usedInStep_ = 0;   // frames of that step already admitted
+    std::size_t step_ = 0;         // step of the current frame
+    std::int64_t usedInStep_ = 0;  // frames of that step already admitted
     bool started_ = false;
     bool closed_ = false;
 };

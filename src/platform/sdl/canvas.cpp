@@ -30,8 +30,8 @@ void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::str
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     fitTo(outputWidth, outputHeight);
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
-        maxImageSide_ = info.max_texture_width < info.max_texture_height ? info.max_texture_width
-                                                                          : info.max_texture_height;
+        maxImageSide_ =
+            info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
     }
     raster_.start(fontFile);
     sizeFont();
@@ -71,7 +71,8 @@ void Canvas::fitTo(int outputWidth, int outputHeight) {
 // made again, they are filtered, so that the picture stays smooth meanwhile.
 void Canvas::setScaleModes() {
     for (const Image& image : images_) {
-        const bool stretched = image.madeWidth != fit_.scaled(image.width) || image.madeHeight != fit_.scaled(image.height);
+        const bool stretched =
+            image.madeWidth != fit_.scaled(image.width) || image.madeHeight != fit_.scaled(image.height);
         const SDL_ScaleMode mode = stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
         if (image.texture != nullptr) SDL_SetTextureScaleMode(image.texture, mode);
         if (image.mirrored != nullptr) SDL_SetTextureScaleMode(image.mirrored, mode);
@@ -174,19 +175,19 @@ bool Canvas::makeWaitingImage() {
 bool Canvas::make(Image& image, bool warmed) {
     image.waiting = false;
     const char* path = image.path.c_str();
-    PreparedImage prepared = prepareImage(path, maxImageSide_);
-    if (prepared.pixels == nullptr) return false;
-    const SDL_Surface* pixels = prepared.pixels;
+    DecodedImage decoded = readPicture(path, maxImageSide_);
+    if (decoded.pixels == nullptr) return false;
+    const SDL_Surface* pixels = decoded.pixels;
     image.width = pixels->w;
     image.height = pixels->h;
-    image.opaque = prepared.opaque;
-    image.binaryAlpha = prepared.binaryAlpha;
+    image.opaque = decoded.opaque;
+    image.binaryAlpha = decoded.binaryAlpha;
     const bool sprite = pixels->w * pixels->h <= kMirroredTwinMaxPixels;
     // Sprites are mostly drawn see-through, backdrops opaque.
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    const bool made = makeTextures(image, prepared, warmed);
+    const bool made = makeTextures(image, decoded, warmed);
     // Freed before the next picture is uploaded: its pages serve that one.
-    freePrepared(prepared);
+    freeDecoded(decoded);
     if (!made) {
         reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + SDL_GetError(), kWithoutPicture);
         freeImage(image);
@@ -224,16 +225,16 @@ SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, int& width, int& height
 
 // (Re)makes an image's textures at the scale things are made at, from its
 // decoded pixels. False when even the image as it is makes no texture.
-bool Canvas::makeTextures(Image& image, const PreparedImage& prepared, bool warmed) {
+bool Canvas::makeTextures(Image& image, const DecodedImage& decoded, bool warmed) {
     if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
     image.mirrored = nullptr;
-    image.texture = textureAtScale(prepared.pixels, image.madeWidth, image.madeHeight);
+    image.texture = textureAtScale(decoded.pixels, image.madeWidth, image.madeHeight);
     if (image.texture == nullptr) return false;
-    if (prepared.mirrored != nullptr) {
+    if (decoded.mirrored != nullptr) {
         int width = 0;
         int height = 0;
-        image.mirrored = textureAtScale(prepared.mirrored, width, height);
+        image.mirrored = textureAtScale(decoded.mirrored, width, height);
         // Drawn with the other's size: a twin of another size is no twin.
         if (image.mirrored != nullptr && (width != image.madeWidth || height != image.madeHeight)) {
             SDL_DestroyTexture(image.mirrored);
@@ -253,11 +254,11 @@ bool Canvas::makeTextures(Image& image, const PreparedImage& prepared, bool warm
 // textures it has, stretched.
 void Canvas::remakeImage(Image& image) {
     if (image.waiting || image.texture == nullptr) return;  // made at the new scale when read
-    PreparedImage prepared = prepareImage(image.path.c_str(), maxImageSide_, true);
-    if (prepared.pixels != nullptr && prepared.pixels->w == image.width && prepared.pixels->h == image.height) {
-        makeTextures(image, prepared);
+    DecodedImage decoded = readPicture(image.path.c_str(), maxImageSide_, true);
+    if (decoded.pixels != nullptr && decoded.pixels->w == image.width && decoded.pixels->h == image.height) {
+        makeTextures(image, decoded);
     }
-    freePrepared(prepared);
+    freeDecoded(decoded);
 }
 
 void Canvas::freeImage(Image& image) {

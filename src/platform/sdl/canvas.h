@@ -22,10 +22,10 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/shared_constants.h"
 #include "platform/sdl/picture_fit.h"
 #include "platform/sdl/picture_pixels.h"
 #include "platform/sdl/text_raster.h"
+#include "platform/shared_constants.h"
 
 namespace platform {
 
@@ -90,7 +90,8 @@ public:
     int fontHeight() const { return raster_.cellHeight(); }
     std::size_t cachedTexts() const { return texts_.size(); }
     std::size_t waitingImages() const {
-        return static_cast<std::size_t>(std::count_if(images_.begin(), images_.end(), [](const Image& i) { return i.waiting; }));
+        return static_cast<std::size_t>(
+            std::count_if(images_.begin(), images_.end(), [](const Image& i) { return i.waiting; }));
     }
 
 protected:
@@ -112,14 +113,14 @@ private:
         SDL_Texture* texture = nullptr;   // at the scale made at
         SDL_Texture* mirrored = nullptr;  // made for sprite-sized images
         std::string path;                 // decoded again to be made at another scale
-        int width = 0;   // in the game's pixels
+        int width = 0;                    // in the game's pixels
         int height = 0;
         int madeWidth = 0;  // the textures' size
         int madeHeight = 0;
-        bool opaque = false;       // every pixel's alpha is 255: blending changes nothing
-        bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
+        bool opaque = false;                      // every pixel's alpha is 255: blending changes nothing
+        bool binaryAlpha = false;                 // every pixel's alpha is 0 or 255
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // the way it was first drawn (see warm)
-        bool waiting = false;      // not read yet (loadImageLater)
+        bool waiting = false;                     // not read yet (loadImageLater)
     };
     struct TextKey {
         std::string text;
@@ -148,7 +149,7 @@ private:
     const TextTexture* text(const char* text, unsigned color);
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
     SDL_Texture* textureAtScale(SDL_Surface* pixels, int& width, int& height);
-    bool makeTextures(Image& image, const PreparedImage& prepared, bool warmed = true);
+    bool makeTextures(Image& image, const DecodedImage& decoded, bool warmed = true);
     bool make(Image& image, bool warmed = true);
     void remakeImage(Image& image);
     void setScaleModes();
@@ -164,11 +165,11 @@ private:
     bool software_ = false;        // the renderer is SDL's software one
     int width_ = 0;                // the game's picture, in its own pixels
     int height_ = 0;
-    PictureFit fit_;               // its place in the output (the viewport)
-    double madeScale_ = 1.0;       // the scale the images and cached texts were made at
+    PictureFit fit_;          // its place in the output (the viewport)
+    double madeScale_ = 1.0;  // the scale the images and cached texts were made at
 
     TextRaster raster_;
-    int fontSize_ = 16;            // a character cell's height in the picture
+    int fontSize_ = 16;  // a character cell's height in the picture
     std::map<TextKey, TextTexture, TextOrder> texts_;
 };
 

@@ -23,9 +23,9 @@ inline constexpr const char* kBundledFontFile = "font/ipag.ttf";
 inline constexpr const char* kBundledEnglishFontFile = "font/ipagp.ttf";
 
 struct FontChoice {
-    std::string file;      // empty when nothing usable was found
-    std::string problem;   // where it looked, when it found nothing
-    std::string wanted;    // then the file to name as missing: the game's own copy
+    std::string file;     // empty when nothing usable was found
+    std::string problem;  // where it looked, when it found nothing
+    std::string wanted;   // then the file to name as missing: the game's own copy
 };
 
 // The face of the language texts are shown in (platform::language()): the

@@ -26,7 +26,8 @@ bool Music::open() {
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
-        reportProblem(std::string("cannot open the audio device (") + Mix_GetError() + "); the game runs without music");
+        reportProblem(std::string("cannot open the audio device (") + Mix_GetError() +
+                      "); the game runs without music");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioStarted_ = false;
         return false;

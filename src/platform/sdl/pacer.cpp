@@ -35,9 +35,7 @@ FramePacer::FramePacer(FrameClock& clock, bool vsync) : clock_(clock), mode_(vsy
     intervals_.reserve(kMaxIntervals);
 }
 
-bool FramePacer::inBand(double interval) const {
-    return interval > kPeriodMs * 0.9 && interval < kPeriodMs * 1.1;
-}
+bool FramePacer::inBand(double interval) const { return interval > kPeriodMs * 0.9 && interval < kPeriodMs * 1.1; }
 
 void FramePacer::waitUntil(double deadline) {
     const double left = deadline - clock_.nowMs();

@@ -47,14 +47,14 @@ public:
     enum class Mode { Probing, Vsync, Timer };
 
     static constexpr double kPeriodMs = 1000.0 / 60.0;
-    static constexpr int kWarmupFrames = 3;    // window mapping, first uploads: not judged
-    static constexpr int kProbeFrames = 30;    // judged before deciding
+    static constexpr int kWarmupFrames = 3;  // window mapping, first uploads: not judged
+    static constexpr int kProbeFrames = 30;  // judged before deciding
     // How early the probe takes every other slot, and how close to one slot
     // the interval between returns must then be for the present to have
     // waited for a 60 Hz retrace. Small enough that the early slots stay
     // well within the 0.9-slot floor.
     static constexpr double kProbeShiftMs = 0.8;
-    static constexpr int kCheckFrames = 120;   // vsync is re-checked over windows this long
+    static constexpr int kCheckFrames = 120;  // vsync is re-checked over windows this long
 
     // `vsync`: whether the renderer was made with vsync. Without it the
     // pacer starts on the timer.
@@ -86,15 +86,15 @@ private:
     FrameClock& clock_;
     Mode mode_;
     bool haveReturn_ = false;
-    double lastReturn_ = 0.0;   // when the last present returned
+    double lastReturn_ = 0.0;  // when the last present returned
     bool havePrevious_ = false;
-    double previous_ = 0.0;     // when the last frame's pacing ended
+    double previous_ = 0.0;  // when the last frame's pacing ended
     bool haveDeadline_ = false;
-    double deadline_ = 0.0;     // the timer's next slot
-    int warmedUp_ = 0;          // warm-up frames seen
-    bool early_ = false;        // this probe frame takes its slot early
-    int measured_ = 0;          // frames seen while probing or checking
-    int goodFrames_ = 0;        // of those, the ones at a 60 Hz interval
+    double deadline_ = 0.0;  // the timer's next slot
+    int warmedUp_ = 0;       // warm-up frames seen
+    bool early_ = false;     // this probe frame takes its slot early
+    int measured_ = 0;       // frames seen while probing or checking
+    int goodFrames_ = 0;     // of those, the ones at a 60 Hz interval
     std::vector<double> intervals_;
 };
 

@@ -1,6 +1,5 @@
 #include "platform/sdl/pad.h"
 
-
 namespace platform {
 
 void Pad::open() { openFirst(); }

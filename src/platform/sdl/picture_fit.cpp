@@ -18,7 +18,8 @@ PictureFit fitPicture(int width, int height, int outputWidth, int outputHeight) 
     fit.scale = std::min(static_cast<double>(outputWidth) / width, static_cast<double>(outputHeight) / height);
     const int pictureWidth = fit.scaled(width);
     const int pictureHeight = fit.scaled(height);
-    fit.picture = SDL_Rect{(outputWidth - pictureWidth) / 2, (outputHeight - pictureHeight) / 2, pictureWidth, pictureHeight};
+    fit.picture =
+        SDL_Rect{(outputWidth - pictureWidth) / 2, (outputHeight - pictureHeight) / 2, pictureWidth, pictureHeight};
     return fit;
 }
 

@@ -30,7 +30,8 @@ void alphaKinds(SDL_Surface* surface, bool& opaque, bool& binary) {
     binary = true;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h && binary; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
             const Uint32 alpha = row[x] >> 24;
             if (alpha != 255) opaque = false;
@@ -50,7 +51,8 @@ SDL_Surface* mirroredCopy(SDL_Surface* surface) {
     SDL_LockSurface(surface);
     SDL_LockSurface(mirror);
     for (int y = 0; y < surface->h; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mirror->pixels) + y * mirror->pitch);
         for (int x = 0; x < surface->w; ++x) to[surface->w - 1 - x] = from[x];
     }
@@ -61,32 +63,33 @@ SDL_Surface* mirroredCopy(SDL_Surface* surface) {
 
 }  // namespace
 
-PreparedImage prepareImage(const char* path, int maxSide, bool quiet) {
-    PreparedImage prepared;
+DecodedImage readPicture(const char* path, int maxSide, bool quiet) {
+    DecodedImage decoded;
     SDL_Surface* loaded = decodeImage(path, maxSide, quiet);
-    if (loaded == nullptr) return prepared;
+    if (loaded == nullptr) return decoded;
     const bool hasAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
     // A colour key (a palette image's transparent entry) becomes alpha here.
     SDL_Surface* pixels = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (pixels == nullptr) {
         if (!quiet) {
-            reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + SDL_GetError(), kWithoutPicture);
+            reportFileProblem(path, std::string("cannot load image \"") + path + "\": " + SDL_GetError(),
+                              kWithoutPicture);
         }
-        return prepared;
+        return decoded;
     }
     if (!hasAlpha) keyBlack(pixels);
-    alphaKinds(pixels, prepared.opaque, prepared.binaryAlpha);
+    alphaKinds(pixels, decoded.opaque, decoded.binaryAlpha);
     // Without a twin, a turned drawing falls back on the flip.
-    if (pixels->w * pixels->h <= kMirroredTwinMaxPixels) prepared.mirrored = mirroredCopy(pixels);
-    prepared.pixels = pixels;
-    return prepared;
+    if (pixels->w * pixels->h <= kMirroredTwinMaxPixels) decoded.mirrored = mirroredCopy(pixels);
+    decoded.pixels = pixels;
+    return decoded;
 }
 
-void freePrepared(PreparedImage& prepared) {
-    if (prepared.pixels != nullptr) SDL_FreeSurface(prepared.pixels);
-    if (prepared.mirrored != nullptr) SDL_FreeSurface(prepared.mirrored);
-    prepared = PreparedImage{};
+void freeDecoded(DecodedImage& decoded) {
+    if (decoded.pixels != nullptr) SDL_FreeSurface(decoded.pixels);
+    if (decoded.mirrored != nullptr) SDL_FreeSurface(decoded.mirrored);
+    decoded = DecodedImage{};
 }
 
 }  // namespace platform

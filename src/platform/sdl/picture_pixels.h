@@ -15,16 +15,16 @@ namespace platform {
 // works, through the flip.
 inline constexpr int kMirroredTwinMaxPixels = 256 * 256;
 
-struct PreparedImage {
+struct DecodedImage {
     SDL_Surface* pixels = nullptr;    // ARGB8888; black is see-through where the file has no alpha
     SDL_Surface* mirrored = nullptr;  // its mirrored twin, for sprite-sized images
-    bool opaque = false;       // every pixel's alpha is 255
-    bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
+    bool opaque = false;              // every pixel's alpha is 255
+    bool binaryAlpha = false;         // every pixel's alpha is 0 or 255
 };
 
 // The picture in `path`, no side over `maxSide`; nullptr pixels after one
 // line on stderr (none when `quiet`).
-PreparedImage prepareImage(const char* path, int maxSide, bool quiet = false);
-void freePrepared(PreparedImage& prepared);
+DecodedImage readPicture(const char* path, int maxSide, bool quiet = false);
+void freeDecoded(DecodedImage& decoded);
 
 }  // namespace platform

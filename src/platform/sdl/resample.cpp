@@ -45,10 +45,12 @@ std::vector<Taps> tapsFor(int from, int to) {
 Uint32 channelOf(Uint32 pixel, int c) { return (pixel >> (8 * c)) & 0xffu; }
 
 SDL_Surface* repeated(SDL_Surface* source, int factor) {
-    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, source->w * factor, source->h * factor, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out =
+        SDL_CreateRGBSurfaceWithFormat(0, source->w * factor, source->h * factor, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out == nullptr) return nullptr;
     for (int y = 0; y < out->h; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + (y / factor) * source->pitch);
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + (y / factor) * source->pitch);
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < out->w; ++x) to[x] = from[x / factor];
     }
@@ -76,7 +78,8 @@ SDL_Surface* resampled(SDL_Surface* source, int width, int height) {
     // Across first, into rows of the source's height and the new width.
     std::vector<float> rows(static_cast<std::size_t>(source->h) * width * 4);
     for (int y = 0; y < source->h; ++y) {
-        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch);
+        const auto* from =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + y * source->pitch);
         float* to = &rows[static_cast<std::size_t>(y) * width * 4];
         for (int x = 0; x < width; ++x) {
             const Taps& taps = across[static_cast<std::size_t>(x)];

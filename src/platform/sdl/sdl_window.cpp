@@ -54,7 +54,8 @@ bool SdlWindow::init() {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     const char* askedDriver = std::getenv("SDL_VIDEODRIVER");
     const bool driverAsked = askedDriver != nullptr && askedDriver[0] != '\0';
-    if (!driverAsked && needsDisplayVariable() && std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+    if (!driverAsked && needsDisplayVariable() && std::getenv("DISPLAY") == nullptr &&
+        std::getenv("WAYLAND_DISPLAY") == nullptr) {
         failedStart("cannot open the game window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
         return false;
     }
@@ -66,7 +67,8 @@ bool SdlWindow::init() {
     // SDL falls back on drivers that show nothing; a game nobody can see has
     // not started, unless those were asked for by name.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driverAsked && driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    if (!driverAsked && driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
         failedStart("cannot open the game window: no display (only SDL's \"%s\" video driver is available)", driver);
         shutdown();
         return false;
@@ -77,9 +79,10 @@ bool SdlWindow::init() {
     // On Windows, as big on screen as the display's scale makes it (1200x900
     // pixels at 150 %), so that the canvas draws at the real pixels.
     const float scale = windowScale(0);
-    window_ = SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)),
-                               SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(caption_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                         static_cast<int>(std::lround(width_ * scale)), static_cast<int>(std::lround(height_ * scale)),
+                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         failedStart("cannot open the game window: %s", SDL_GetError());
         shutdown();
@@ -184,12 +187,8 @@ void SdlWindow::handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit_ = true;
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            key(event.key);
-            break;
-        default:
-            pad_.handle(event);
-            break;
+        case SDL_KEYUP: key(event.key); break;
+        default: pad_.handle(event); break;
     }
 }
 

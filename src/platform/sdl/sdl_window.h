@@ -106,7 +106,7 @@ private:
     KeyLatch keys_;
     std::function<void(bool)> focusObserver_;
     std::function<void(const std::string&)> problemsObserver_;
-    bool problemsTold_ = false;  // the start's problems box has had its turn
+    bool problemsTold_ = false;                               // the start's problems box has had its turn
     std::deque<std::pair<std::string, unsigned>> toPrepare_;  // texts to make ready, oldest first
 };
 

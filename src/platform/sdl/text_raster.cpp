@@ -63,7 +63,8 @@ void embolden(TTF_Font* font, const std::string& line, SDL_Surface* rendered, un
         const Uint32 point = nextCodePoint(line.c_str() + i, line.size() - i, bytes);
         i += bytes;
         int advance = 0;
-        if (TTF_GlyphMetrics32(font, point, nullptr, nullptr, nullptr, nullptr, &advance) != 0 || advance <= 0) continue;
+        if (TTF_GlyphMetrics32(font, point, nullptr, nullptr, nullptr, nullptr, &advance) != 0 || advance <= 0)
+            continue;
         for (int column = x; column < x + advance && column < rendered->w; ++column) {
             cellStart[static_cast<std::size_t>(column)] = x;
         }
@@ -110,13 +111,15 @@ void TextRaster::start(const std::string& fontFile) {
         choice.file = fontFile;
     }
     if (choice.file.empty()) {
-        reportFileProblem(choice.wanted, "no fixed-pitch Japanese font found (" + choice.problem + "); texts will not be drawn",
+        reportFileProblem(choice.wanted,
+                          "no fixed-pitch Japanese font found (" + choice.problem + "); texts will not be drawn",
                           kWithoutText);
         return;
     }
     font_ = TTF_OpenFont(choice.file.c_str(), kOpeningPoints);
     if (font_ == nullptr) {
-        reportFileProblem(choice.file, "cannot open font \"" + choice.file + "\" (" + TTF_GetError() + "); texts will not be drawn",
+        reportFileProblem(choice.file,
+                          "cannot open font \"" + choice.file + "\" (" + TTF_GetError() + "); texts will not be drawn",
                           kWithoutText);
     }
 }

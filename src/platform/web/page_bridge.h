@@ -47,5 +47,4 @@ void olvend_page_ended();
 // Whether drawing and sound reach the page (0 while a debug replay runs
 // without sound).
 void olvend_page_sound_enabled(int enabled);
-
 }

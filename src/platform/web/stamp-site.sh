@@ -22,7 +22,7 @@ if ! grep -qF "$marker" "$site/index.html"; then
     echo "stamp-site.sh: $site/index.html has no build stamp to fill" >&2
     exit 1
 fi
-sed -i "s|$marker[^\"]*\"|${marker}@BUILD@\"|" "$site/index.html"
+sed -i "s|${marker}[^\"]*\"|${marker}@BUILD@\"|" "$site/index.html"
 
 files=$(mktemp)
 trap 'rm -f "$files"' EXIT

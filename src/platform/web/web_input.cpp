@@ -19,10 +19,10 @@ struct KeyName {
 
 // The game's keys: the page does nothing else with them.
 constexpr KeyName kGameKeys[] = {
-    {"Escape", KEY_INPUT_ESCAPE}, {"Enter", KEY_INPUT_RETURN},  {"NumpadEnter", KEY_INPUT_RETURN},
-    {"KeyZ", KEY_INPUT_Z},        {"KeyX", KEY_INPUT_X},        {"KeyW", KEY_INPUT_W},
-    {"KeyA", KEY_INPUT_A},        {"KeyS", KEY_INPUT_S},        {"KeyD", KEY_INPUT_D},
-    {"ArrowUp", KEY_INPUT_UP},    {"ArrowDown", KEY_INPUT_DOWN}, {"ArrowLeft", KEY_INPUT_LEFT},
+    {"Escape", KEY_INPUT_ESCAPE},    {"Enter", KEY_INPUT_RETURN},   {"NumpadEnter", KEY_INPUT_RETURN},
+    {"KeyZ", KEY_INPUT_Z},           {"KeyX", KEY_INPUT_X},         {"KeyW", KEY_INPUT_W},
+    {"KeyA", KEY_INPUT_A},           {"KeyS", KEY_INPUT_S},         {"KeyD", KEY_INPUT_D},
+    {"ArrowUp", KEY_INPUT_UP},       {"ArrowDown", KEY_INPUT_DOWN}, {"ArrowLeft", KEY_INPUT_LEFT},
     {"ArrowRight", KEY_INPUT_RIGHT},
 };
 
@@ -30,14 +30,29 @@ constexpr KeyName kGameKeys[] = {
 // sound); the browser keeps its own use of them.
 constexpr KeyName kOtherKeys[] = {
     {"KeyM", KEY_INPUT_M},
-    {"F1", KEY_INPUT_F1},           {"F2", KEY_INPUT_F1 + 1},        {"F3", KEY_INPUT_F1 + 2},
-    {"F4", KEY_INPUT_F1 + 3},       {"F5", KEY_INPUT_F1 + 4},        {"F6", KEY_INPUT_F1 + 5},
-    {"F7", KEY_INPUT_F1 + 6},       {"F8", KEY_INPUT_F1 + 7},        {"F9", KEY_INPUT_F1 + 8},
-    {"F10", KEY_INPUT_F10},         {"F11", KEY_INPUT_F11},          {"F12", KEY_INPUT_F12},
-    {"F13", KEY_INPUT_F13},         {"F14", KEY_INPUT_F13 + 1},      {"F15", KEY_INPUT_F15},
-    {"ShiftLeft", KEY_INPUT_LSHIFT}, {"ShiftRight", KEY_INPUT_RSHIFT}, {"ControlLeft", KEY_INPUT_LCONTROL},
-    {"ControlRight", KEY_INPUT_RCONTROL}, {"AltLeft", KEY_INPUT_LALT}, {"AltRight", KEY_INPUT_RALT},
-    {"MetaLeft", KEY_INPUT_LWIN},   {"MetaRight", KEY_INPUT_RWIN},
+    {"F1", KEY_INPUT_F1},
+    {"F2", KEY_INPUT_F1 + 1},
+    {"F3", KEY_INPUT_F1 + 2},
+    {"F4", KEY_INPUT_F1 + 3},
+    {"F5", KEY_INPUT_F1 + 4},
+    {"F6", KEY_INPUT_F1 + 5},
+    {"F7", KEY_INPUT_F1 + 6},
+    {"F8", KEY_INPUT_F1 + 7},
+    {"F9", KEY_INPUT_F1 + 8},
+    {"F10", KEY_INPUT_F10},
+    {"F11", KEY_INPUT_F11},
+    {"F12", KEY_INPUT_F12},
+    {"F13", KEY_INPUT_F13},
+    {"F14", KEY_INPUT_F13 + 1},
+    {"F15", KEY_INPUT_F15},
+    {"ShiftLeft", KEY_INPUT_LSHIFT},
+    {"ShiftRight", KEY_INPUT_RSHIFT},
+    {"ControlLeft", KEY_INPUT_LCONTROL},
+    {"ControlRight", KEY_INPUT_RCONTROL},
+    {"AltLeft", KEY_INPUT_LALT},
+    {"AltRight", KEY_INPUT_RALT},
+    {"MetaLeft", KEY_INPUT_LWIN},
+    {"MetaRight", KEY_INPUT_RWIN},
 };
 
 int lookUp(const char* code, const KeyName* names, std::size_t count) {
@@ -52,8 +67,8 @@ int gameKeyOf(const char* code) { return lookUp(code, kGameKeys, std::size(kGame
 // Keys that would otherwise move the page: scrolled by the arrows and the
 // space bar.
 bool movesPage(const char* code) {
-    return std::strcmp(code, "Space") == 0 || std::strcmp(code, "PageUp") == 0 ||
-           std::strcmp(code, "PageDown") == 0 || std::strcmp(code, "Home") == 0 || std::strcmp(code, "End") == 0;
+    return std::strcmp(code, "Space") == 0 || std::strcmp(code, "PageUp") == 0 || std::strcmp(code, "PageDown") == 0 ||
+           std::strcmp(code, "Home") == 0 || std::strcmp(code, "End") == 0;
 }
 
 int axisValue(double axis) {
@@ -94,7 +109,7 @@ int samplePads() {
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* input) {
     return static_cast<WebInput*>(input)->keyDown(event->code, event->repeat != 0, event->altKey != 0) ? EM_TRUE
-                                                                                                     : EM_FALSE;
+                                                                                                       : EM_FALSE;
 }
 
 EM_BOOL onKeyUp(int, const EmscriptenKeyboardEvent* event, void* input) {

@@ -19,12 +19,19 @@ import { launchWebKit, recordConsole } from './webkit.mjs';
 // runs only those.
 const ALL_ENGINES = ['chromium', 'firefox', 'webkit'];
 export const ENGINES = process.env.OLVEND_ENGINES
-  ? ALL_ENGINES.filter((engine) => process.env.OLVEND_ENGINES.split(',').includes(engine)) : ALL_ENGINES;
+  ? ALL_ENGINES.filter((engine) => process.env.OLVEND_ENGINES.split(',').includes(engine))
+  : ALL_ENGINES;
 
 // Headless as root, with nothing reaching outside this machine.
 export const CHROMIUM_ARGS = [
-  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
   // The tests start sound with a real key press; this keeps Chromium's own
   // policy (a gesture is needed) instead of a test-only shortcut.
   '--autoplay-policy=user-gesture-required',
@@ -34,18 +41,27 @@ export const CHROMIUM_ARGS = [
 export const DESKTOP = { viewport: { width: 800, height: 600 }, deviceScaleFactor: 1 };
 // A phone held upright, touched with a finger.
 export const PHONE = {
-  viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  viewport: { width: 390, height: 844 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
 };
 
 // A phone held sideways (844x390 CSS px, as an iPhone 12 to 14).
 export const PHONE_LANDSCAPE = {
-  viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  viewport: { width: 844, height: 390 },
+  deviceScaleFactor: 3,
+  isMobile: true,
+  hasTouch: true,
 };
 
 export async function launchBrowser(contextOptions = DESKTOP) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-chromium-'));
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: CHROMIUM, headless: true, args: CHROMIUM_ARGS, ...contextOptions,
+    executablePath: CHROMIUM,
+    headless: true,
+    args: CHROMIUM_ARGS,
+    ...contextOptions,
   });
   return {
     context,
@@ -81,11 +97,16 @@ export async function openSite(options = {}) {
   const init = options.init || [];
   const contextOptions = options.context || DESKTOP;
   // WebKit's driver runs nothing before the page's scripts: the server does.
-  const prelude = engine === 'webkit'
-    ? [[recordConsole], ...init].map(([script, arg]) => `(${script})(${source(arg)});`).join('\n')
-    : null;
+  const prelude =
+    engine === 'webkit'
+      ? [[recordConsole], ...init].map(([script, arg]) => `(${script})(${source(arg)});`).join('\n')
+      : null;
   const server = await startServer({
-    root: options.site || SITE, missing: options.missing, broken: options.broken, prelude, held: options.held,
+    root: options.site || SITE,
+    missing: options.missing,
+    broken: options.broken,
+    prelude,
+    held: options.held,
   });
   let opened;
   try {
@@ -119,7 +140,7 @@ async function openChromium(contextOptions, init) {
   const page = context.pages()[0] || (await context.newPage());
   const logs = [];
   page.on('console', (message) => logs.push({ type: message.type(), text: message.text() }));
-  page.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String(error && error.stack || error) }));
+  page.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String((error && error.stack) || error) }));
   return { page, logs, context, close: browser.close };
 }
 

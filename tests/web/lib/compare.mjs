@@ -45,31 +45,40 @@ export function textLines(frame) {
 const MARGIN_X = 6;
 const MARGIN_TOP = 4;
 const MARGIN_BOTTOM = 5;
-const INK = 48;            // a channel this far from the background is ink
-const PICTURE_CLOSE = 24;  // a picture pixel this close to the offscreen one matches
-const PICTURE_OUTLIERS = 0.001;  // share of picture pixels allowed past that
-const PICTURE_MEAN = 1.0;  // mean channel difference allowed over the picture
-const INK_SLACK = 2;       // px each edge of a line's ink may move
+const INK = 48; // a channel this far from the background is ink
+const PICTURE_CLOSE = 24; // a picture pixel this close to the offscreen one matches
+const PICTURE_OUTLIERS = 0.001; // share of picture pixels allowed past that
+const PICTURE_MEAN = 1.0; // mean channel difference allowed over the picture
+const INK_SLACK = 2; // px each edge of a line's ink may move
 
 // The lines of a picture drawn at `scale` device pixels per game pixel,
 // placed as the page and the desktop place them (on whole pixels).
 export function scaledLines(lines, scale) {
   return lines.map((line) => ({
-    ...line, x: Math.round(line.x * scale), y: Math.round(line.y * scale), width: Math.round(line.width * scale), scale,
+    ...line,
+    x: Math.round(line.x * scale),
+    y: Math.round(line.y * scale),
+    width: Math.round(line.width * scale),
+    scale,
   }));
 }
 
 const by = (line, length) => Math.ceil(length * (line.scale ?? 1));
 const lineBox = (line) => ({
-  left: line.x - by(line, MARGIN_X), top: line.y - by(line, MARGIN_TOP),
-  right: line.x + line.width + by(line, MARGIN_X), bottom: line.y + by(line, CELL + MARGIN_BOTTOM),
+  left: line.x - by(line, MARGIN_X),
+  top: line.y - by(line, MARGIN_TOP),
+  right: line.x + line.width + by(line, MARGIN_X),
+  bottom: line.y + by(line, CELL + MARGIN_BOTTOM),
 });
 const inside = (box, x, y) => x >= box.left && x < box.right && y >= box.top && y < box.bottom;
 const cells = (line) => ({ left: line.x, top: line.y, right: line.x + line.width, bottom: line.y + by(line, CELL) });
 
 function channelDistance(a, b, offset) {
-  return Math.max(Math.abs(a[offset] - b[offset]), Math.abs(a[offset + 1] - b[offset + 1]),
-    Math.abs(a[offset + 2] - b[offset + 2]));
+  return Math.max(
+    Math.abs(a[offset] - b[offset]),
+    Math.abs(a[offset + 1] - b[offset + 1]),
+    Math.abs(a[offset + 2] - b[offset + 2]),
+  );
 }
 
 // How far a pixel lies outside a line's cells (0 inside).
@@ -111,7 +120,8 @@ function inkBox(image, background, line, others) {
   return found;
 }
 
-const describe = (box) => (box.count ? `x ${box.left}-${box.right}, y ${box.top}-${box.bottom} (${box.count} px)` : 'no ink');
+const describe = (box) =>
+  box.count ? `x ${box.left}-${box.right}, y ${box.top}-${box.bottom} (${box.count} px)` : 'no ink';
 
 // page, desktop, background: decoded pictures ({width, height, data RGBA}).
 // Returns a list of faults (empty when the pictures agree) and figures.
@@ -138,20 +148,24 @@ export function compareFrame({ page, desktop, background, lines }) {
   }
   const mean = total / compared;
   if (outliers > compared * PICTURE_OUTLIERS || mean > PICTURE_MEAN) {
-    faults.push(`picture differs where no text is drawn: ${outliers} of ${compared} pixels off by more than `
-      + `${PICTURE_CLOSE}, mean difference ${mean.toFixed(2)}, worst ${worst}`);
+    faults.push(
+      `picture differs where no text is drawn: ${outliers} of ${compared} pixels off by more than ` +
+        `${PICTURE_CLOSE}, mean difference ${mean.toFixed(2)}, worst ${worst}`,
+    );
   }
   lines.forEach((line, i) => {
     const others = lines.filter((_, j) => j !== i);
     const want = inkBox(desktop, background, line, others);
     const got = inkBox(page, background, line, others);
     const label = `"${line.text}" at (${line.x}, ${line.y})`;
-    if (!want.count && !got.count) return;  // drawn in the background's own colour
+    if (!want.count && !got.count) return; // drawn in the background's own colour
     if (!want.count || !got.count) {
       faults.push(`${label}: page ink ${describe(got)}, offscreen ${describe(want)}`);
       return;
     }
-    const moved = ['left', 'top', 'right', 'bottom'].filter((edge) => Math.abs(got[edge] - want[edge]) > by(line, INK_SLACK));
+    const moved = ['left', 'top', 'right', 'bottom'].filter(
+      (edge) => Math.abs(got[edge] - want[edge]) > by(line, INK_SLACK),
+    );
     const ratio = got.count / want.count;
     if (moved.length || ratio < 0.5 || ratio > 2) {
       faults.push(`${label}: page ink ${describe(got)}, offscreen ${describe(want)}`);
@@ -164,6 +178,7 @@ export function compareFrame({ page, desktop, background, lines }) {
 export function keepPictures(label, pictures) {
   const dir = path.join(ARTIFACTS, label.replace(/[^A-Za-z0-9_.-]+/g, '_'));
   fs.mkdirSync(dir, { recursive: true });
-  for (const [name, image] of Object.entries(pictures)) fs.writeFileSync(path.join(dir, `${name}.png`), encodePng(image));
+  for (const [name, image] of Object.entries(pictures))
+    fs.writeFileSync(path.join(dir, `${name}.png`), encodePng(image));
   return dir;
 }

@@ -27,9 +27,14 @@ function once(key, make) {
 
 // `olvend-replay --trace` of a script: the exact text, every line.
 export function desktopTrace(name) {
-  return once(`trace ${name}`, () => execFileSync(REPLAY, ['--assets', ASSETS, '--trace', scriptPath(name)], {
-    env, encoding: 'utf8', maxBuffer: 64 << 20, stdio: ['ignore', 'pipe', 'pipe'],
-  }));
+  return once(`trace ${name}`, () =>
+    execFileSync(REPLAY, ['--assets', ASSETS, '--trace', scriptPath(name)], {
+      env,
+      encoding: 'utf8',
+      maxBuffer: 64 << 20,
+      stdio: ['ignore', 'pipe', 'pipe'],
+    }),
+  );
 }
 
 // Offscreen pictures of the given loop iterations: Map(frame -> PNG bytes),
@@ -53,5 +58,8 @@ function makeShots(name, frames, language, size) {
 
 // The parsed frame lines of a trace (frame 0 is the startup).
 export function traceFrames(text) {
-  return text.split('\n').filter((line) => line.startsWith('{"frame"')).map((line) => JSON.parse(line));
+  return text
+    .split('\n')
+    .filter((line) => line.startsWith('{"frame"'))
+    .map((line) => JSON.parse(line));
 }

@@ -8,7 +8,7 @@ import { makePage } from './page-api.mjs';
 import { FIREFOX } from './paths.mjs';
 import { startSoundServer } from './services.mjs';
 
-const CONSOLE_TYPES = { warn: 'warning' };  // named as playwright names them
+const CONSOLE_TYPES = { warn: 'warning' }; // named as playwright names them
 
 // A KeyboardEvent.code name (as playwright takes them) as puppeteer's BiDi
 // keyboard takes it: the key's value.
@@ -45,7 +45,9 @@ export async function launchFirefox({ viewport, init = [] }) {
     // The first tab does not take the default viewport.
     await bidi.setViewport({ ...viewport, deviceScaleFactor: 1 });
     const logs = [];
-    bidi.on('console', (message) => logs.push({ type: CONSOLE_TYPES[message.type()] || message.type(), text: message.text() }));
+    bidi.on('console', (message) =>
+      logs.push({ type: CONSOLE_TYPES[message.type()] || message.type(), text: message.text() }),
+    );
     bidi.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String((error && error.stack) || error) }));
     for (const [script, arg] of init) await bidi.evaluateOnNewDocument(script, arg);
     const page = makePage({

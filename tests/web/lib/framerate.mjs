@@ -36,16 +36,22 @@ export async function gameFrameRate(engine, viewport, { site, seconds = 5 } = {}
     await page.keyboard.press('Space');
     await page.evaluate(framesOver, 1000);
     const title = await page.evaluate(framesOver, seconds * 1000);
-    await page.keyboard.press('Enter');  // はじめる
+    await page.keyboard.press('Enter'); // はじめる
     await page.evaluate(framesOver, 500);
-    await page.keyboard.press('Enter');  // past the opening monologue
+    await page.keyboard.press('Enter'); // past the opening monologue
     await page.keyboard.down('ArrowLeft');
     await page.evaluate(framesOver, 1000);
     const room = await page.evaluate(framesOver, seconds * 1000);
     await page.keyboard.up('ArrowLeft');
-    const canvas = await page.evaluate(() => `${document.getElementById('screen').width}x${document.getElementById('screen').height}`);
+    const canvas = await page.evaluate(
+      () => `${document.getElementById('screen').width}x${document.getElementById('screen').height}`,
+    );
     const ms = title.ms + room.ms;
-    return { fps: ((title.frames + room.frames) * 1000) / ms, animationFps: ((title.animation + room.animation) * 1000) / ms, canvas };
+    return {
+      fps: ((title.frames + room.frames) * 1000) / ms,
+      animationFps: ((title.animation + room.animation) * 1000) / ms,
+      canvas,
+    };
   } finally {
     await opened.close();
   }

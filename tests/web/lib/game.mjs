@@ -9,7 +9,7 @@ function screenIds() {
   const header = fs.readFileSync(path.join(ROOT, 'src/state/game_state.h'), 'utf8');
   const body = header.match(/enum ScreenId\b[^{]*\{([^}]*)\}/);
   if (!body) throw new Error('src/state/game_state.h: no enum ScreenId');
-  const entries = body[1].replace(/\/\/.*$/gm, '');  // comments off
+  const entries = body[1].replace(/\/\/.*$/gm, ''); // comments off
   const ids = {};
   for (const [, name, value] of entries.matchAll(/(\w+)\s*=\s*(\d+)/g)) ids[name] = Number(value);
   return Object.freeze(ids);
@@ -23,7 +23,10 @@ export const audio = (page) => page.evaluate(() => window.olvend.audio());
 // Waits (bounded) until the live loop has run `count` more frames than `from`.
 export async function waitFrames(page, count, from) {
   const start = from ?? (await frames(page));
-  await page.waitForFunction((target) => window.olvend.frames() >= target, start + count, { timeout: 60000, polling: 20 });
+  await page.waitForFunction((target) => window.olvend.frames() >= target, start + count, {
+    timeout: 60000,
+    polling: 20,
+  });
   return start + count;
 }
 
@@ -74,10 +77,13 @@ export function replay(page, script, options) {
 // frame is drawn without its texts (the replay's text: false); with size
 // ([width, height]) at that size instead of 800x600.
 export async function replayPicture(page, script, stopAt, noText = false, size = undefined) {
-  const url = await page.evaluate(async ([text, frame, texts, wanted]) => {
-    await window.olvend.replay(text, { stopAt: frame, text: texts, size: wanted });
-    return document.getElementById('screen').toDataURL('image/png');
-  }, [script, stopAt, !noText, size]);
+  const url = await page.evaluate(
+    async ([text, frame, texts, wanted]) => {
+      await window.olvend.replay(text, { stopAt: frame, text: texts, size: wanted });
+      return document.getElementById('screen').toDataURL('image/png');
+    },
+    [script, stopAt, !noText, size],
+  );
   return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
 }
 
@@ -85,24 +91,27 @@ export async function replayPicture(page, script, stopAt, noText = false, size =
 // carried raw: no PNG to make in the page and read here, which cost more
 // than the replay itself.
 export async function replayImage(page, script, stopAt, noText = false, size = undefined) {
-  const [width, height, base64] = await page.evaluate(async ([text, frame, texts, wanted]) => {
-    await window.olvend.replay(text, { stopAt: frame, text: texts, size: wanted });
-    // Read through a copy: reading the page's own canvas again and again
-    // would slow its drawing (and Chromium says so on the console).
-    const canvas = document.createElement('canvas');
-    const shown = document.getElementById('screen');
-    canvas.width = shown.width;
-    canvas.height = shown.height;
-    const g = canvas.getContext('2d', { willReadFrequently: true });
-    g.drawImage(shown, 0, 0);
-    const bytes = g.getImageData(0, 0, canvas.width, canvas.height).data;
-    const url = await new Promise((resolve) => {
-      const reader = new FileReader();
-      reader.onload = () => resolve(reader.result);
-      reader.readAsDataURL(new Blob([bytes]));
-    });
-    return [canvas.width, canvas.height, url.slice(url.indexOf(',') + 1)];
-  }, [script, stopAt, !noText, size]);
+  const [width, height, base64] = await page.evaluate(
+    async ([text, frame, texts, wanted]) => {
+      await window.olvend.replay(text, { stopAt: frame, text: texts, size: wanted });
+      // Read through a copy: reading the page's own canvas again and again
+      // would slow its drawing (and Chromium says so on the console).
+      const canvas = document.createElement('canvas');
+      const shown = document.getElementById('screen');
+      canvas.width = shown.width;
+      canvas.height = shown.height;
+      const g = canvas.getContext('2d', { willReadFrequently: true });
+      g.drawImage(shown, 0, 0);
+      const bytes = g.getImageData(0, 0, canvas.width, canvas.height).data;
+      const url = await new Promise((resolve) => {
+        const reader = new FileReader();
+        reader.onload = () => resolve(reader.result);
+        reader.readAsDataURL(new Blob([bytes]));
+      });
+      return [canvas.width, canvas.height, url.slice(url.indexOf(',') + 1)];
+    },
+    [script, stopAt, !noText, size],
+  );
   return { width, height, data: Buffer.from(base64, 'base64') };
 }
 

@@ -53,7 +53,8 @@ export function controlledVisibility() {
   let hidden = false;
   Object.defineProperty(Document.prototype, 'hidden', { configurable: true, get: () => hidden });
   Object.defineProperty(Document.prototype, 'visibilityState', {
-    configurable: true, get: () => (hidden ? 'hidden' : 'visible'),
+    configurable: true,
+    get: () => (hidden ? 'hidden' : 'visible'),
   });
   window.__visibility = {
     set(value) {
@@ -70,10 +71,15 @@ export function controlledVisibility() {
 export function fakeGamepad() {
   let pad = null;
   const make = () => ({
-    id: 'Olvend test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
-    timestamp: performance.now(), axes: [0, 0, 0, 0],
+    id: 'Olvend test pad (STANDARD GAMEPAD)',
+    index: 0,
+    connected: true,
+    mapping: 'standard',
+    timestamp: performance.now(),
+    axes: [0, 0, 0, 0],
     buttons: Array.from({ length: 17 }, () => ({ pressed: false, touched: false, value: 0 })),
-    vibrationActuator: null, hapticActuators: [],
+    vibrationActuator: null,
+    hapticActuators: [],
   });
   navigator.getGamepads = () => [pad, null, null, null];
   const announce = (type, gamepad) => {
@@ -133,4 +139,3 @@ export function watchAudio() {
   };
   window.__audio = { sources, media, ramps };
 }
-

@@ -15,7 +15,9 @@ export function source(value) {
   if (value === undefined) return 'undefined';
   if (Array.isArray(value)) return `[${value.map(source).join(', ')}]`;
   if (value !== null && typeof value === 'object') {
-    return `{${Object.entries(value).map(([key, item]) => `${JSON.stringify(key)}: ${source(item)}`).join(', ')}}`;
+    return `{${Object.entries(value)
+      .map(([key, item]) => `${JSON.stringify(key)}: ${source(item)}`)
+      .join(', ')}}`;
   }
   return JSON.stringify(value);
 }
@@ -48,15 +50,21 @@ function describeElement(element) {
   const rect = element.getBoundingClientRect();
   const style = getComputedStyle(element);
   const visible = rect.width > 0 && rect.height > 0 && style.visibility !== 'hidden';
-  return { found: true, visible, box: visible ? { x: rect.x, y: rect.y, width: rect.width, height: rect.height } : null };
+  return {
+    found: true,
+    visible,
+    box: visible ? { x: rect.x, y: rect.y, width: rect.width, height: rect.height } : null,
+  };
 }
 
 export function makePage(engine) {
   const page = {
     evaluate: (fn, arg) => engine.run(call(fn, arg)),
 
-    waitForFunction: (fn, arg, { timeout = 30000, polling = 100 } = {}) => engine.run(
-      `(${pollInPage})(${fn}, ${source(arg)}, ${timeout}, ${polling === 'raf' ? 16 : polling}).then(() => true)`),
+    waitForFunction: (fn, arg, { timeout = 30000, polling = 100 } = {}) =>
+      engine.run(
+        `(${pollInPage})(${fn}, ${source(arg)}, ${timeout}, ${polling === 'raf' ? 16 : polling}).then(() => true)`,
+      ),
 
     goto: (url) => engine.goto(url),
 
@@ -78,10 +86,12 @@ export function makePage(engine) {
         boundingBox: async () => (await describe()).box,
         click: () => engine.click(selector),
         // state: 'visible' | 'hidden' | 'attached' | 'detached'.
-        waitFor: ({ state = 'visible', timeout = 30000 } = {}) => engine.run(`(${pollInPage})(() => {
+        waitFor: ({ state = 'visible', timeout = 30000 } = {}) =>
+          engine.run(`(${pollInPage})(() => {
             const seen = (${describeElement})(${element});
-            return { visible: seen.visible, hidden: !seen.visible, attached: seen.found, detached: !seen.found }[${
-  JSON.stringify(state)}];
+            return { visible: seen.visible, hidden: !seen.visible, attached: seen.found, detached: !seen.found }[${JSON.stringify(
+              state,
+            )}];
           }, undefined, ${timeout}, 20).then(() => undefined)`),
       };
     },

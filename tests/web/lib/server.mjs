@@ -36,11 +36,15 @@ const PRELUDE = '__olvend-test-prelude.js';
 export async function startServer({ root, missing = [], broken = {}, prelude = null, held = [] }) {
   const rootDir = path.resolve(root);
   const gone = new Set(missing);
-  const holding = new Map(held.map((rel) => {
-    let release;
-    const released = new Promise((resolve) => { release = resolve; });
-    return [rel, { released, release }];
-  }));
+  const holding = new Map(
+    held.map((rel) => {
+      let release;
+      const released = new Promise((resolve) => {
+        release = resolve;
+      });
+      return [rel, { released, release }];
+    }),
+  );
   const sent = new Map(); // path -> bytes
   const server = http.createServer((req, res) => {
     let rel;
@@ -70,12 +74,13 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
       answer(200, type, broken[rel]);
       return;
     }
-    const serve = () => fs.readFile(file, (err, body) => {
-      if (err) answer(404, 'text/plain', Buffer.from('not found\n'));
-      else if (prelude !== null && rel === 'index.html') {
-        answer(200, type, Buffer.from(String(body).replace(/<head>/i, `$&<script src="${PRELUDE}"></script>`)));
-      } else answer(200, type, body);
-    });
+    const serve = () =>
+      fs.readFile(file, (err, body) => {
+        if (err) answer(404, 'text/plain', Buffer.from('not found\n'));
+        else if (prelude !== null && rel === 'index.html') {
+          answer(200, type, Buffer.from(String(body).replace(/<head>/i, `$&<script src="${PRELUDE}"></script>`)));
+        } else answer(200, type, body);
+      });
     if (holding.has(rel)) holding.get(rel).released.then(serve);
     else serve();
   });
@@ -89,9 +94,10 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
     // Bytes sent per path since the start or the last reset.
     sent,
     release: (rel) => holding.get(rel).release(),
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections?.();
-      server.close(() => resolve());
-    }),
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections?.();
+        server.close(() => resolve());
+      }),
   };
 }

@@ -62,10 +62,13 @@ async function until(ready, what, timeoutMs = 30000) {
 
 // Xvfb on a display number it picks itself (-displayfd): { display, close }.
 export async function startXvfb(size = '2560x1600') {
-  const child = startChild('Xvfb', ['-displayfd', '3', '-screen', '0', `${size}x24`, '-nolisten', 'tcp'],
-    { stdio: ['ignore', 'ignore', 'pipe', 'pipe'] });
+  const child = startChild('Xvfb', ['-displayfd', '3', '-screen', '0', `${size}x24`, '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'pipe', 'pipe'],
+  });
   let errors = '';
-  child.stderr.on('data', (chunk) => { errors += chunk; });
+  child.stderr.on('data', (chunk) => {
+    errors += chunk;
+  });
   const display = await new Promise((resolve, reject) => {
     let text = '';
     child.stdio[3].on('data', (chunk) => {
@@ -73,7 +76,9 @@ export async function startXvfb(size = '2560x1600') {
       if (text.includes('\n')) resolve(`:${text.trim()}`);
     });
     child.once('error', reject);
-    child.once('exit', (code) => reject(new Error(`Xvfb ended (${code}) before its display was ready: ${errors.trim()}`)));
+    child.once('exit', (code) =>
+      reject(new Error(`Xvfb ended (${code}) before its display was ready: ${errors.trim()}`)),
+    );
   });
   return { display, close: () => stopChild(child) };
 }
@@ -87,16 +92,29 @@ export async function startSoundServer() {
   const socket = path.join(dir, 'native');
   const env = { ...process.env, HOME: dir, XDG_RUNTIME_DIR: dir, PULSE_RUNTIME_PATH: dir, XDG_CONFIG_HOME: dir };
   delete env.DISPLAY;
-  const child = startChild('pulseaudio', [
-    '-n', '--daemonize=no', '--exit-idle-time=-1', '--use-pid-file=no', '--log-target=stderr', '--log-level=error',
-    '--load=module-null-sink sink_name=olvend',
-    `--load=module-native-protocol-unix auth-anonymous=1 socket=${socket}`,
-  ], { env, stdio: ['ignore', 'ignore', 'pipe'] });
+  const child = startChild(
+    'pulseaudio',
+    [
+      '-n',
+      '--daemonize=no',
+      '--exit-idle-time=-1',
+      '--use-pid-file=no',
+      '--log-target=stderr',
+      '--log-level=error',
+      '--load=module-null-sink sink_name=olvend',
+      `--load=module-native-protocol-unix auth-anonymous=1 socket=${socket}`,
+    ],
+    { env, stdio: ['ignore', 'ignore', 'pipe'] },
+  );
   let errors = '';
-  child.stderr.on('data', (chunk) => { errors += chunk; });
+  child.stderr.on('data', (chunk) => {
+    errors += chunk;
+  });
   const ended = new Promise((resolve) => child.once('exit', resolve));
   let gone = false;
-  ended.then(() => { gone = true; });
+  ended.then(() => {
+    gone = true;
+  });
   await until(() => {
     if (gone) throw new Error(`pulseaudio ended before it was ready: ${errors.trim()}`);
     return fs.existsSync(socket);

@@ -12,9 +12,19 @@ import { startChild, startSoundServer, stopChild, startXvfb } from './services.m
 
 // KeyboardEvent.code names (as playwright takes them) as WebDriver keys.
 const KEYS = {
-  Space: '\uE00D', Enter: '\uE007', Escape: '\uE00C', Tab: '\uE004', Backspace: '\uE003',
-  ArrowLeft: '\uE012', ArrowUp: '\uE013', ArrowRight: '\uE014', ArrowDown: '\uE015',
-  ShiftLeft: '\uE008', ControlLeft: '\uE009', AltLeft: '\uE00A', F11: '\uE03B',
+  Space: '\uE00D',
+  Enter: '\uE007',
+  Escape: '\uE00C',
+  Tab: '\uE004',
+  Backspace: '\uE003',
+  ArrowLeft: '\uE012',
+  ArrowUp: '\uE013',
+  ArrowRight: '\uE014',
+  ArrowDown: '\uE015',
+  ShiftLeft: '\uE008',
+  ControlLeft: '\uE009',
+  AltLeft: '\uE00A',
+  F11: '\uE03B',
 };
 function webdriverKey(name) {
   if (KEYS[name]) return KEYS[name];
@@ -36,11 +46,18 @@ export function recordConsole() {
       original(...args);
     };
   }
-  window.addEventListener('error', (event) => logs.push({ type: 'pageerror', text: String((event.error && event.error.stack) || event.message) }));
-  window.addEventListener('unhandledrejection', (event) => logs.push({ type: 'pageerror', text: String((event.reason && event.reason.stack) || event.reason) }));
-  document.addEventListener('securitypolicyviolation', (event) => logs.push({
-    type: 'error', text: `Refused by the Content-Security-Policy (${event.violatedDirective}): ${event.blockedURI}`,
-  }));
+  window.addEventListener('error', (event) =>
+    logs.push({ type: 'pageerror', text: String((event.error && event.error.stack) || event.message) }),
+  );
+  window.addEventListener('unhandledrejection', (event) =>
+    logs.push({ type: 'pageerror', text: String((event.reason && event.reason.stack) || event.reason) }),
+  );
+  document.addEventListener('securitypolicyviolation', (event) =>
+    logs.push({
+      type: 'error',
+      text: `Refused by the Content-Security-Policy (${event.violatedDirective}): ${event.blockedURI}`,
+    }),
+  );
 }
 
 // The page-side body of every script run: awaits the expression, returns it
@@ -79,15 +96,21 @@ export async function launchWebKit({ viewport }) {
     closers.push(sound.close);
     const port = await freePort();
     const driver = startChild(WEBKIT_DRIVER, [`--port=${port}`], {
-      env: { ...process.env, ...sound.env, DISPLAY: xvfb.display }, stdio: ['ignore', 'ignore', 'pipe'], group: true,
+      env: { ...process.env, ...sound.env, DISPLAY: xvfb.display },
+      stdio: ['ignore', 'ignore', 'pipe'],
+      group: true,
     });
     let driverErrors = '';
-    driver.stderr.on('data', (chunk) => { driverErrors += chunk; });
+    driver.stderr.on('data', (chunk) => {
+      driverErrors += chunk;
+    });
     closers.push(() => stopChild(driver));
     const base = `http://127.0.0.1:${port}`;
     const send = async (method, path, body) => {
       const response = await fetch(base + path, {
-        method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+        method,
+        headers: { 'Content-Type': 'application/json' },
+        body: body === undefined ? undefined : JSON.stringify(body),
       });
       const answer = await response.json();
       if (!response.ok) throw new Error(`WebDriver ${method} ${path}: ${answer.value.error}: ${answer.value.message}`);
@@ -118,9 +141,16 @@ export async function launchWebKit({ viewport }) {
     };
     const page = makePage({
       run,
-      key: (kind, name) => send('POST', `${at}/actions`, {
-        actions: [{ type: 'key', id: 'keyboard', actions: [{ type: kind === 'down' ? 'keyDown' : 'keyUp', value: webdriverKey(name) }] }],
-      }),
+      key: (kind, name) =>
+        send('POST', `${at}/actions`, {
+          actions: [
+            {
+              type: 'key',
+              id: 'keyboard',
+              actions: [{ type: kind === 'down' ? 'keyDown' : 'keyUp', value: webdriverKey(name) }],
+            },
+          ],
+        }),
       click: async (selector) => {
         const element = await send('POST', `${at}/element`, { using: 'css selector', value: selector });
         await send('POST', `${at}/element/${Object.values(element)[0]}/click`, {});
@@ -134,10 +164,16 @@ export async function launchWebKit({ viewport }) {
         const inner = await run('[window.innerWidth, window.innerHeight]');
         if (inner[0] === width && inner[1] === height) return;
         const outer = await send('GET', `${at}/window/rect`);
-        await send('POST', `${at}/window/rect`, { x: 0, y: 0, width: outer.width + width - inner[0], height: outer.height + height - inner[1] });
+        await send('POST', `${at}/window/rect`, {
+          x: 0,
+          y: 0,
+          width: outer.width + width - inner[0],
+          height: outer.height + height - inner[1],
+        });
       }
       const inner = await run('[window.innerWidth, window.innerHeight]');
-      if (inner[0] !== width || inner[1] !== height) throw new Error(`WebKit's page is ${inner.join('x')}, not ${width}x${height}`);
+      if (inner[0] !== width || inner[1] !== height)
+        throw new Error(`WebKit's page is ${inner.join('x')}, not ${width}x${height}`);
     };
     await page.goto('about:blank');
     await page.setViewport(viewport);

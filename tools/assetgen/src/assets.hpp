@@ -25,8 +25,8 @@ Image makePlayer(PlayerDir dir, int phase, int scale = 1);
 Image makeIcon();  // 256x256, the desktop entry's icon
 Image makeRoom();
 Image makeTitle();
-Image makeTitleStudy();   // final screen after passing the exams
-Image makeTitleLeave();   // final screen after leaving home
+Image makeTitleStudy();  // final screen after passing the exams
+Image makeTitleLeave();  // final screen after leaving home
 Image makeHowToPlay();
 Image makeClearSleep();
 Image makeClearSpring();

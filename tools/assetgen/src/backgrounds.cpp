@@ -37,7 +37,8 @@ void stars(Canvas& c, int seed, int count, float yMax, const std::vector<std::ar
 }
 
 // Row of town buildings with lit windows.
-void skyline(Canvas& c, int seed, float base, float hMin, float hMax, Col body, Col light, float lit, float x0 = 0, float x1 = W) {
+void skyline(Canvas& c, int seed, float base, float hMin, float hMax, Col body, Col light, float lit, float x0 = 0,
+             float x1 = W) {
     Rng r(seed);
     float x = x0 - r.range(0, 30);
     while (x < x1) {
@@ -149,7 +150,9 @@ Mask& titleMask() {
 // ------------------------------------------------------------------ Title
 Image makeTitle() {
     Canvas c(kScreenW, kScreenH, 3);
-    c.rect(0, 0, W, H, vGrad({{0, rgb(18, 22, 56)}, {230, rgb(52, 50, 110)}, {360, rgb(170, 100, 120)}, {430, rgb(240, 160, 110)}}));
+    c.rect(
+        0, 0, W, H,
+        vGrad({{0, rgb(18, 22, 56)}, {230, rgb(52, 50, 110)}, {360, rgb(170, 100, 120)}, {430, rgb(240, 160, 110)}}));
     stars(c, 5, 160, 300, {});
     moon(c, 700, 64, 24, rgb(255, 244, 214));
     skyline(c, 11, 440, 40, 110, rgb(70, 58, 96), rgb(255, 210, 140), 0.3f);
@@ -207,7 +210,8 @@ Image makeTitleStudy() {
     for (int i = 0; i < 7; ++i) {
         float cx = r.range(60, 740), cy = r.range(60, 230), s = r.range(0.7f, 1.3f);
         for (int k = 0; k < 6; ++k)
-            c.ellipse(cx + (k - 2.5f) * 16 * s, cy + std::sin(k * 2.1f) * 5 * s, 22 * s, 14 * s, withAlpha(rgb(255, 255, 255), 0.85f));
+            c.ellipse(cx + (k - 2.5f) * 16 * s, cy + std::sin(k * 2.1f) * 5 * s, 22 * s, 14 * s,
+                      withAlpha(rgb(255, 255, 255), 0.85f));
     }
     // University building in the distance, with a clock tower.
     Col wall = rgb(226, 214, 198), roof = rgb(150, 110, 100), win = rgb(150, 170, 196);
@@ -259,13 +263,18 @@ Image makeTitleLeave() {
     // Paving joints and a wet patch that mirrors the lamp, kept off the text's corner.
     auto offText = [](float x, float y) { return x < 330 || x > 680 || y < 462 || y > 556; };
     for (float jx = -40; jx < W + 200; jx += 90) {
-        c.fillIf(0, 460, W, H, [=](float x, float y) {
-            float lx = jx + (y - 460) * 0.9f - 140;  // joints converge slightly towards the horizon
-            return std::fabs(x - lx) < 0.8f && offText(x, y);
-        }, Canvas::solid(rgb(22, 22, 32)));
+        c.fillIf(
+            0, 460, W, H,
+            [=](float x, float y) {
+                float lx = jx + (y - 460) * 0.9f - 140;  // joints converge slightly towards the horizon
+                return std::fabs(x - lx) < 0.8f && offText(x, y);
+            },
+            Canvas::solid(rgb(22, 22, 32)));
     }
     for (float jy : {490.0f, 530.0f, 580.0f})
-        c.fillIf(0, jy - 1, W, jy + 1, [=](float x, float y) { return std::fabs(y - jy) < 0.7f && offText(x, y); }, Canvas::solid(rgb(22, 22, 32)));
+        c.fillIf(
+            0, jy - 1, W, jy + 1, [=](float x, float y) { return std::fabs(y - jy) < 0.7f && offText(x, y); },
+            Canvas::solid(rgb(22, 22, 32)));
     c.ellipse(110, 540, 80, 14, [](float x, float y) {
         float d = std::hypot((x - 110) / 80, (y - 540) / 14);
         return withAlpha(rgb(255, 226, 160), 0.22f * (1 - smoothstep(0.2f, 1, d)));
@@ -290,7 +299,8 @@ Image makeTitleLeave() {
 Image makeHowToPlay() {
     Canvas c(kScreenW, kScreenH, 3);
     // Wooden frame around a dark green chalkboard.
-    c.rect(0, 0, W, H, [](float x, float y) { return shade(rgb(120, 84, 56), 0.85f + 0.15f * fbm(x * 0.05f, y * 0.6f, 61, 3)); });
+    c.rect(0, 0, W, H,
+           [](float x, float y) { return shade(rgb(120, 84, 56), 0.85f + 0.15f * fbm(x * 0.05f, y * 0.6f, 61, 3)); });
     c.rect(14, 14, W - 14, H - 14, [](float x, float y) {
         float n = fbm(x * 0.02f, y * 0.02f, 62, 4);
         float smudge = fbm(x * 0.006f, y * 0.03f, 63, 2);
@@ -354,7 +364,8 @@ Image makeHowToPlay() {
     // Darken only under the lines' own cells (and a 2 px margin): the
     // chalk keys beside the short lines stay as bright as the others.
     for (const TextUse& line : textsFor("howtoplay.png"))
-        for (const Cell& cell : textCells(line)) fitLuminance(img, cell.x0 - 2, cell.y0 - 2, cell.x1 + 2, cell.y1 + 2, 0.0, 0.12);
+        for (const Cell& cell : textCells(line))
+            fitLuminance(img, cell.x0 - 2, cell.y0 - 2, cell.x1 + 2, cell.y1 + 2, 0.0, 0.12);
     return img;
 }
 
@@ -366,7 +377,8 @@ Image makeClearSleep() {
         Col base = vGrad({{0, rgb(124, 136, 176)}, {300, rgb(150, 160, 196)}, {600, rgb(96, 104, 140)}})(x, y);
         // patch of moonlight falling from the window, across the wall
         float u = x - (y - 60) * 0.55f;
-        float inPatch = smoothstep(200, 250, u) * (1 - smoothstep(440, 490, u)) * smoothstep(40, 100, y) * (1 - smoothstep(380, 430, y));
+        float inPatch = smoothstep(200, 250, u) * (1 - smoothstep(440, 490, u)) * smoothstep(40, 100, y) *
+                        (1 - smoothstep(380, 430, y));
         return shade(base, 1.0f + 0.1f * inPatch);
     });
     // Window on the left with the moon and curtains.
@@ -378,22 +390,23 @@ Image makeClearSleep() {
     c.rect(104, 64, 108, 328, rgb(210, 214, 228));
     for (int side = 0; side < 2; ++side) {
         float x0 = side ? 160 : 20, x1 = side ? 192 : 52;
-        c.rect(x0, 44, x1, 360, [=](float x, float) { return shade(rgb(86, 98, 150), 0.85f + 0.15f * std::sin((x - x0) * 0.6f)); });
+        c.rect(x0, 44, x1, 360,
+               [=](float x, float) { return shade(rgb(86, 98, 150), 0.85f + 0.15f * std::sin((x - x0) * 0.6f)); });
     }
     // Bed at the bottom with the boy asleep.
     c.rect(0, 420, W, H, vGrad({{420, rgb(86, 88, 120)}, {600, rgb(60, 62, 90)}}));
-    c.roundRect(120, 430, 780, 600, 18, rgb(226, 230, 240));                         // sheet
-    c.roundRect(560, 440, 740, 500, 22, rgb(246, 246, 252));                         // pillow
+    c.roundRect(120, 430, 780, 600, 18, rgb(226, 230, 240));  // sheet
+    c.roundRect(560, 440, 740, 500, 22, rgb(246, 246, 252));  // pillow
     // The sleeper's head on the pillow, drawn a little above the blanket's edge.
     float hy = -12;
-    c.ellipse(612, 468 + hy, 26, 23, rgb(240, 206, 178));                             // face, turned to us
-    c.ellipse(624, 452 + hy, 30, 16, rgb(40, 34, 40));                                // hair
+    c.ellipse(612, 468 + hy, 26, 23, rgb(240, 206, 178));  // face, turned to us
+    c.ellipse(624, 452 + hy, 30, 16, rgb(40, 34, 40));     // hair
     c.ellipse(642, 466 + hy, 11, 15, rgb(40, 34, 40));
-    c.ellipse(598, 452 + hy, 12, 7, rgb(40, 34, 40));                                 // fringe
+    c.ellipse(598, 452 + hy, 12, 7, rgb(40, 34, 40));                                         // fringe
     c.capsule({594, 470 + hy}, {604, 472 + hy}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));  // closed eyes
     c.capsule({615, 471 + hy}, {625, 469 + hy}, 1.0f, 1.0f, Canvas::solid(rgb(60, 40, 40)));
-    c.ellipse(600, 479 + hy, 4, 2, withAlpha(rgb(240, 150, 150), 0.5f));                // cheek
-    c.roundRect(110, 480, 660, 600, 26, [](float x, float y) {                      // blanket
+    c.ellipse(600, 479 + hy, 4, 2, withAlpha(rgb(240, 150, 150), 0.5f));  // cheek
+    c.roundRect(110, 480, 660, 600, 26, [](float x, float y) {            // blanket
         Col base = rgb(90, 110, 170);
         float fold = 0.92f + 0.08f * std::sin(x * 0.05f + y * 0.02f);
         return shade(base, fold);
@@ -456,7 +469,8 @@ Image makeClearSpring() {
 // ------------------------------------------------------------------ ending 3: leaving home
 Image makeClearNight() {
     Canvas c(kScreenW, kScreenH, 3);
-    c.rect(0, 0, W, H, vGrad({{0, rgb(6, 8, 26)}, {280, rgb(24, 26, 70)}, {390, rgb(90, 60, 110)}, {450, rgb(220, 120, 90)}}));
+    c.rect(0, 0, W, H,
+           vGrad({{0, rgb(6, 8, 26)}, {280, rgb(24, 26, 70)}, {390, rgb(90, 60, 110)}, {450, rgb(220, 120, 90)}}));
     stars(c, 101, 260, 380, {{190, 190, 690, 262}});
     moon(c, 690, 100, 22, rgb(255, 240, 210));
     skyline(c, 102, 452, 30, 90, rgb(40, 30, 60), rgb(255, 200, 120), 0.3f);
@@ -471,7 +485,8 @@ Image makeClearNight() {
     c.rect(0, 450, W, H, rgb(24, 20, 32));
     c.poly({{360, 450}, {440, 450}, {760, 600}, {40, 600}}, rgb(44, 40, 56));
     c.rect(398, 450, 402, 600, withAlpha(rgb(200, 190, 160), 0.0f));
-    for (float y = 470; y < 600; y += 26) c.rect(398 - (y - 450) * 0.02f, y, 402 + (y - 450) * 0.02f, y + 12 + (y - 450) * 0.05f, rgb(170, 160, 140));
+    for (float y = 470; y < 600; y += 26)
+        c.rect(398 - (y - 450) * 0.02f, y, 402 + (y - 450) * 0.02f, y + 12 + (y - 450) * 0.05f, rgb(170, 160, 140));
     // Street lamps.
     for (float lx : {620.0f, 720.0f}) {
         float h = lx == 620 ? 120 : 160, base = lx == 620 ? 470 : 500;

@@ -16,12 +16,9 @@ struct Col {
     float r = 0, g = 0, b = 0, a = 1;
 };
 
-inline Col rgb(int r, int g, int b, float a = 1.0f) {
-    return Col{r / 255.0f, g / 255.0f, b / 255.0f, a};
-}
+inline Col rgb(int r, int g, int b, float a = 1.0f) { return Col{r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 inline Col mix(const Col& p, const Col& q, float t) {
-    return Col{p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t,
-               p.a + (q.a - p.a) * t};
+    return Col{p.r + (q.r - p.r) * t, p.g + (q.g - p.g) * t, p.b + (q.b - p.b) * t, p.a + (q.a - p.a) * t};
 }
 inline Col shade(const Col& c, float f) {  // f < 1 darkens, f > 1 lightens
     auto s = [f](float v) { return std::clamp(v * f, 0.0f, 1.0f); };
@@ -91,7 +88,8 @@ using Shader = std::function<Col(float x, float y)>;
 
 class Canvas {
 public:
-    Canvas(int w, int h, int ss, Col fill = Col{0, 0, 0, 1}) : w_(w), h_(h), ss_(ss), px_(size_t(w * ss) * h * ss, fill) {}
+    Canvas(int w, int h, int ss, Col fill = Col{0, 0, 0, 1})
+        : w_(w), h_(h), ss_(ss), px_(size_t(w * ss) * h * ss, fill) {}
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -120,28 +118,31 @@ public:
     }
 
     void rect(float x0, float y0, float x1, float y1, const Shader& sh) {
-        fillIf(x0, y0, x1, y1, [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, sh);
+        fillIf(
+            x0, y0, x1, y1, [&](float x, float y) { return x >= x0 && x < x1 && y >= y0 && y < y1; }, sh);
     }
     void rect(float x0, float y0, float x1, float y1, Col c) { rect(x0, y0, x1, y1, solid(c)); }
 
     void roundRect(float x0, float y0, float x1, float y1, float r, const Shader& sh) {
-        fillIf(x0, y0, x1, y1,
-               [&](float x, float y) {
-                   if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
-                   float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-                   return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-               },
-               sh);
+        fillIf(
+            x0, y0, x1, y1,
+            [&](float x, float y) {
+                if (x < x0 || x >= x1 || y < y0 || y >= y1) return false;
+                float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+                return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+            },
+            sh);
     }
     void roundRect(float x0, float y0, float x1, float y1, float r, Col c) { roundRect(x0, y0, x1, y1, r, solid(c)); }
 
     void ellipse(float cx, float cy, float rx, float ry, const Shader& sh) {
-        fillIf(cx - rx, cy - ry, cx + rx, cy + ry,
-               [&](float x, float y) {
-                   float dx = (x - cx) / rx, dy = (y - cy) / ry;
-                   return dx * dx + dy * dy <= 1.0f;
-               },
-               sh);
+        fillIf(
+            cx - rx, cy - ry, cx + rx, cy + ry,
+            [&](float x, float y) {
+                float dx = (x - cx) / rx, dy = (y - cy) / ry;
+                return dx * dx + dy * dy <= 1.0f;
+            },
+            sh);
     }
     void ellipse(float cx, float cy, float rx, float ry, Col c) { ellipse(cx, cy, rx, ry, solid(c)); }
 
@@ -151,30 +152,32 @@ public:
         for (auto& p : pts) {
             x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         }
-        fillIf(x0, y0, x1, y1,
-               [&](float x, float y) {
-                   bool in = false;
-                   for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
-                       const P &a = pts[i], &b = pts[j];
-                       if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
-                   }
-                   return in;
-               },
-               sh);
+        fillIf(
+            x0, y0, x1, y1,
+            [&](float x, float y) {
+                bool in = false;
+                for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
+                    const P &a = pts[i], &b = pts[j];
+                    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) in = !in;
+                }
+                return in;
+            },
+            sh);
     }
     void poly(const std::vector<P>& pts, Col c) { poly(pts, solid(c)); }
 
     // Thick segment with round ends; radii may differ at the two ends (limbs taper).
     void capsule(P a, P b, float ra, float rb, const Shader& sh) {
         float r = std::max(ra, rb);
-        fillIf(std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r,
-               [&](float x, float y) {
-                   float vx = b.x - a.x, vy = b.y - a.y, len2 = vx * vx + vy * vy;
-                   float t = len2 > 0 ? clamp01(((x - a.x) * vx + (y - a.y) * vy) / len2) : 0;
-                   float dx = x - (a.x + vx * t), dy = y - (a.y + vy * t), rr = ra + (rb - ra) * t;
-                   return dx * dx + dy * dy <= rr * rr;
-               },
-               sh);
+        fillIf(
+            std::min(a.x, b.x) - r, std::min(a.y, b.y) - r, std::max(a.x, b.x) + r, std::max(a.y, b.y) + r,
+            [&](float x, float y) {
+                float vx = b.x - a.x, vy = b.y - a.y, len2 = vx * vx + vy * vy;
+                float t = len2 > 0 ? clamp01(((x - a.x) * vx + (y - a.y) * vy) / len2) : 0;
+                float dx = x - (a.x + vx * t), dy = y - (a.y + vy * t), rr = ra + (rb - ra) * t;
+                return dx * dx + dy * dy <= rr * rr;
+            },
+            sh);
     }
     void capsule(P a, P b, float r, Col c) { capsule(a, b, r, r, solid(c)); }
     void line(P a, P b, float width, Col c) { capsule(a, b, width * 0.5f, width * 0.5f, solid(c)); }
@@ -257,7 +260,7 @@ private:
 
     int w_, h_, ss_;
     std::vector<Col> px_;
-    std::array<int, 4> clip_{0, 0, w_ * ss_ - 1, h_ * ss_ - 1};  // hi-res samples, inclusive
+    std::array<int, 4> clip_{0, 0, w_* ss_ - 1, h_* ss_ - 1};  // hi-res samples, inclusive
 };
 
 // Linear gradient helper: colour along the direction (dx,dy) between two logical points.

@@ -20,7 +20,8 @@ void over(Image& dst, const Image& src, int ox, int oy) {
             const float sa = s[3] / 255.0f, da = d[3] / 255.0f;
             const float oa = sa + da * (1 - sa);
             if (oa <= 0) continue;
-            for (int i = 0; i < 3; ++i) d[i] = static_cast<uint8_t>(std::lround((s[i] * sa + d[i] * da * (1 - sa)) / oa));
+            for (int i = 0; i < 3; ++i)
+                d[i] = static_cast<uint8_t>(std::lround((s[i] * sa + d[i] * da * (1 - sa)) / oa));
             d[3] = static_cast<uint8_t>(std::lround(oa * 255));
         }
     }

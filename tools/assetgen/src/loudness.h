@@ -56,7 +56,8 @@ inline double integratedLoudness(const std::vector<float>& s, double rate) {
     size_t begin = 0;
     std::vector<double> prefix(k.size() + 1, 0.0);
     for (size_t i = 0; i < k.size(); ++i) prefix[i + 1] = prefix[i] + k[i] * k[i];
-    for (begin = 0; begin + block <= k.size(); begin += hop) blocks.push_back((prefix[begin + block] - prefix[begin]) / double(block));
+    for (begin = 0; begin + block <= k.size(); begin += hop)
+        blocks.push_back((prefix[begin + block] - prefix[begin]) / double(block));
     auto gatedMean = [&](double gate) {
         double total = 0;
         int n = 0;
@@ -81,7 +82,8 @@ inline double truePeak(const std::vector<float>& s, bool looped) {
     std::vector<double> h(size_t(kPhases) * kTaps);
     for (int p = 0; p < kPhases; ++p)
         for (int t = 0; t < kTaps; ++t) {
-            const double x = (t - kTaps / 2 + 1) + double(p) / kPhases;  // from input sample to output point, in samples
+            const double x =
+                (t - kTaps / 2 + 1) + double(p) / kPhases;  // from input sample to output point, in samples
             const double sinc = x == 0 ? 1.0 : std::sin(kPi * x) / (kPi * x);
             const double w = 0.5 + 0.5 * std::cos(kPi * x / (kTaps / 2 + 1));  // Hann
             h[size_t(p) * kTaps + t] = sinc * w;
@@ -90,8 +92,10 @@ inline double truePeak(const std::vector<float>& s, bool looped) {
     std::vector<float> padded(size_t(n + 2 * kTaps), 0.0f);
     for (long i = 0; i < n + 2 * kTaps; ++i) {
         const long j = i - kTaps;
-        if (j >= 0 && j < n) padded[size_t(i)] = s[size_t(j)];
-        else if (looped && n > 0) padded[size_t(i)] = s[size_t(((j % n) + n) % n)];
+        if (j >= 0 && j < n)
+            padded[size_t(i)] = s[size_t(j)];
+        else if (looped && n > 0)
+            padded[size_t(i)] = s[size_t(((j % n) + n) % n)];
     }
     for (long i = 0; i < n; ++i) {
         const float* at = &padded[size_t(i + kTaps)];

@@ -25,7 +25,8 @@ namespace {
 SDL_Surface* toSurface(const Image& img) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, img.w, img.h, 32, SDL_PIXELFORMAT_RGBA32);
     for (int y = 0; y < img.h; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, &img.rgba[size_t(y) * img.w * 4], size_t(img.w) * 4);
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, &img.rgba[size_t(y) * img.w * 4],
+                    size_t(img.w) * 4);
     return s;
 }
 
@@ -33,7 +34,8 @@ Image fromSurface(SDL_Surface* src) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(src, SDL_PIXELFORMAT_RGBA32, 0);
     Image img{s->w, s->h, std::vector<uint8_t>(size_t(s->w) * s->h * 4)};
     for (int y = 0; y < s->h; ++y)
-        std::memcpy(&img.rgba[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch, size_t(s->w) * 4);
+        std::memcpy(&img.rgba[size_t(y) * s->w * 4], static_cast<uint8_t*>(s->pixels) + size_t(y) * s->pitch,
+                    size_t(s->w) * 4);
     SDL_FreeSurface(s);
     return img;
 }
@@ -82,7 +84,8 @@ bool checkFile(const fs::path& path, const std::string& name) {
         for (const Col& c : t.colours) {
             double w = worstContrast(img, t, c);
             char key[32];
-            std::snprintf(key, sizeof key, "(%d,%d,%d)", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255)));
+            std::snprintf(key, sizeof key, "(%d,%d,%d)", int(std::lround(c.r * 255)), int(std::lround(c.g * 255)),
+                          int(std::lround(c.b * 255)));
             auto it = worstPerColour.find(key);
             if (it == worstPerColour.end() || w < it->second) worstPerColour[key] = w;
             if (w < 3.0) {
@@ -146,7 +149,8 @@ void writePreviews(const fs::path& out, const fs::path& dir) {
         return c;
     };
     // Each background with its texts (first colour of every line, lines of one page only).
-    for (const char* name : {"Title 1.jpg", "Title 2.jpg", "Title 3.jpg", "howtoplay.png", "clear1.jpg", "clear2.jpg", "clear3.jpg"}) {
+    for (const char* name :
+         {"Title 1.jpg", "Title 2.jpg", "Title 3.jpg", "howtoplay.png", "clear1.jpg", "clear2.jpg", "clear3.jpg"}) {
         SDL_Surface* s = load(name);
         auto texts = textsFor(name);
         std::string n = name;
@@ -227,10 +231,14 @@ int main(int argc, char** argv) {
     bool check = false, music = true;
     fs::path preview, icon;
     for (int i = 2; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--check")) check = true;
-        else if (!std::strcmp(argv[i], "--no-music")) music = false;
-        else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc) preview = argv[++i];
-        else if (!std::strcmp(argv[i], "--icon") && i + 1 < argc) icon = argv[++i];
+        if (!std::strcmp(argv[i], "--check"))
+            check = true;
+        else if (!std::strcmp(argv[i], "--no-music"))
+            music = false;
+        else if (!std::strcmp(argv[i], "--preview") && i + 1 < argc)
+            preview = argv[++i];
+        else if (!std::strcmp(argv[i], "--icon") && i + 1 < argc)
+            icon = argv[++i];
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -249,9 +257,15 @@ int main(int argc, char** argv) {
         PlayerDir dir;
         int phase;
     };
-    for (const SpriteFile& f : {SpriteFile{1, PlayerDir::Down, 0}, {4, PlayerDir::Down, 1}, {2, PlayerDir::Down, -1},
-                                {5, PlayerDir::Right, 0}, {8, PlayerDir::Right, 1}, {6, PlayerDir::Right, -1},
-                                {9, PlayerDir::Up, 0}, {12, PlayerDir::Up, 1}, {10, PlayerDir::Up, -1}})
+    for (const SpriteFile& f : {SpriteFile{1, PlayerDir::Down, 0},
+                                {4, PlayerDir::Down, 1},
+                                {2, PlayerDir::Down, -1},
+                                {5, PlayerDir::Right, 0},
+                                {8, PlayerDir::Right, 1},
+                                {6, PlayerDir::Right, -1},
+                                {9, PlayerDir::Up, 0},
+                                {12, PlayerDir::Up, 1},
+                                {10, PlayerDir::Up, -1}})
         ok &= save(makePlayer(f.dir, f.phase), out / "img" / ("shuzinkou" + std::to_string(f.number) + ".png"));
 
     ok &= save(makeRoom(), out / "img" / "MAP.png");
@@ -269,7 +283,8 @@ int main(int argc, char** argv) {
     }
     if (check) {
         std::printf("worst WCAG contrast of each text colour over its cells:\n");
-        for (const char* n : {"Title 1.jpg", "Title 2.jpg", "Title 3.jpg", "howtoplay.png", "clear1.jpg", "clear2.jpg", "clear3.jpg", "MAP.png"})
+        for (const char* n : {"Title 1.jpg", "Title 2.jpg", "Title 3.jpg", "howtoplay.png", "clear1.jpg", "clear2.jpg",
+                              "clear3.jpg", "MAP.png"})
             ok &= checkFile(out / "img" / n, n);
     }
     if (!preview.empty()) writePreviews(out, preview);
@@ -286,7 +301,8 @@ int main(int argc, char** argv) {
 Mask textMask(const std::string& utf8, int px, bool display) {
     Mask m;
     TTF_Font* font = TTF_OpenFont(display ? "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
-                                          : "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf", px);
+                                          : "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+                                  px);
     if (!font) {
         std::fprintf(stderr, "olvend-assetgen: IPA Gothic not found: %s\n", TTF_GetError());
         return m;
@@ -299,7 +315,8 @@ Mask textMask(const std::string& utf8, int px, bool display) {
     m.w = r->w, m.h = r->h;
     m.cov.resize(size_t(m.w) * m.h);
     for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) m.cov[size_t(y) * m.w + x] = (static_cast<uint8_t*>(r->pixels))[y * r->pitch + x * 4 + 3] / 255.0f;
+        for (int x = 0; x < m.w; ++x)
+            m.cov[size_t(y) * m.w + x] = (static_cast<uint8_t*>(r->pixels))[y * r->pitch + x * 4 + 3] / 255.0f;
     SDL_FreeSurface(r);
     return m;
 }

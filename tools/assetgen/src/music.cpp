@@ -51,7 +51,8 @@ void epiano(Track& t, double startBeat, double beats, int note, double vel) {
         double env = std::min(1.0, tt / 0.004);
         if (tt > held) env *= std::exp(-(tt - held) / 0.08);
         double v = 0;
-        for (auto& p : parts) v += p.amp * std::exp(-tt / (p.decay * decayScale)) * std::sin(2 * kPi * f * p.ratio * tt + p.ratio);
+        for (auto& p : parts)
+            v += p.amp * std::exp(-tt / (p.decay * decayScale)) * std::sin(2 * kPi * f * p.ratio * tt + p.ratio);
         double trem = 1.0 + 0.05 * std::sin(2 * kPi * 4.5 * tt);
         t.add(i0 + k, v * env * vel * trem);
     }
@@ -149,8 +150,8 @@ std::vector<float> reverb(const std::vector<float>& loop, double wet) {
 }
 
 struct Chord {
-    int root;               // bass note
-    std::vector<int> tones; // voicing for pad and arpeggio
+    int root;                // bass note
+    std::vector<int> tones;  // voicing for pad and arpeggio
 };
 
 Track titleTheme() {
@@ -175,11 +176,12 @@ Track titleTheme() {
     }
     // Melody: {midi note or 0 for rest, beats}.
     std::vector<std::pair<int, double>> mel = {
-        {78, 1.5}, {76, .5}, {74, 1}, {69, 1},   {71, 1.5}, {73, .5}, {74, 1}, {78, 1},  {76, 2}, {74, 1}, {71, 1},
-        {73, 3},   {0, 1},   {78, 1.5}, {79, .5}, {81, 1}, {78, 1},  {79, 1.5}, {78, .5}, {76, 1}, {74, 1}, {71, 1},
-        {74, 1},   {76, 1},  {78, 1}, {76, 3},   {0, 1},   {74, 1}, {78, 1},  {83, 1.5}, {81, .5}, {81, 2}, {78, 1},
-        {73, 1},   {74, 1.5}, {76, .5}, {78, 1}, {71, 1},  {69, 3}, {0, 1},   {67, 1},  {71, 1}, {76, 1}, {79, 1},
-        {78, 1.5}, {76, .5}, {73, 1}, {69, 1},   {71, 2},  {74, 2}, {74, 2},  {0, 2},
+        {78, 1.5}, {76, .5}, {74, 1},   {69, 1},  {71, 1.5}, {73, .5}, {74, 1}, {78, 1},   {76, 2},
+        {74, 1},   {71, 1},  {73, 3},   {0, 1},   {78, 1.5}, {79, .5}, {81, 1}, {78, 1},   {79, 1.5},
+        {78, .5},  {76, 1},  {74, 1},   {71, 1},  {74, 1},   {76, 1},  {78, 1}, {76, 3},   {0, 1},
+        {74, 1},   {78, 1},  {83, 1.5}, {81, .5}, {81, 2},   {78, 1},  {73, 1}, {74, 1.5}, {76, .5},
+        {78, 1},   {71, 1},  {69, 3},   {0, 1},   {67, 1},   {71, 1},  {76, 1}, {79, 1},   {78, 1.5},
+        {76, .5},  {73, 1},  {69, 1},   {71, 2},  {74, 2},   {74, 2},  {0, 2},
     };
     double b = 0;
     for (auto [n, d] : mel) {
@@ -208,10 +210,10 @@ Track roomTheme() {
         for (int q = 0; q < 4; ++q) epiano(t, b0 + q, 1.0, c.tones[order[q]], q ? 0.05 : 0.055);
     }
     std::vector<std::pair<int, double>> mel = {
-        {0, 1},  {76, 1}, {71, 2},  {72, 2},  {69, 2},  {67, 1},  {71, 1}, {76, 2},  {74, 3}, {0, 1},
-        {0, 1},  {76, 1}, {79, 1},  {76, 1},  {77, 2},  {76, 1},  {72, 1}, {74, 2},  {69, 2}, {71, 2}, {68, 2},
-        {69, 1}, {72, 1}, {77, 2},  {76, 1},  {74, 1},  {71, 2},  {67, 1}, {71, 1},  {74, 1}, {76, 1},
-        {72, 3}, {0, 1},  {77, 1.5}, {76, .5}, {74, 1}, {69, 1},  {71, 2}, {74, 2},  {76, 2}, {67, 2}, {69, 2}, {0, 2},
+        {0, 1},    {76, 1},  {71, 2}, {72, 2}, {69, 2}, {67, 1}, {71, 1}, {76, 2}, {74, 3}, {0, 1},  {0, 1},
+        {76, 1},   {79, 1},  {76, 1}, {77, 2}, {76, 1}, {72, 1}, {74, 2}, {69, 2}, {71, 2}, {68, 2}, {69, 1},
+        {72, 1},   {77, 2},  {76, 1}, {74, 1}, {71, 2}, {67, 1}, {71, 1}, {74, 1}, {76, 1}, {72, 3}, {0, 1},
+        {77, 1.5}, {76, .5}, {74, 1}, {69, 1}, {71, 2}, {74, 2}, {76, 2}, {67, 2}, {69, 2}, {0, 2},
     };
     double b = 0;
     for (auto [n, d] : mel) {
@@ -265,7 +267,8 @@ bool dropContext(const std::string& mp3Path) {
     size_t padding = (size_t(f[delays + 1] & 0x0f) << 8) | f[delays + 2];
     delay += kContext, padding += kContext;
     if (delay > 0xfff || padding > 0xfff) {
-        std::fprintf(stderr, "olvend-assetgen: %s: delay %zu or padding %zu too large for the header\n", mp3Path.c_str(), delay, padding);
+        std::fprintf(stderr, "olvend-assetgen: %s: delay %zu or padding %zu too large for the header\n",
+                     mp3Path.c_str(), delay, padding);
         return false;
     }
     f[delays] = uint8_t(delay >> 4);

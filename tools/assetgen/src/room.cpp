@@ -36,7 +36,8 @@ Shader woodGrain(Col base, int seed, float stretch = 0.05f) {
 }
 
 // A box resting on the floor: x0..x1 wide, from floor row dBack to dFront, from height h0 to h1.
-void box3(Canvas& c, float x0, float x1, float dBack, float dFront, float h0, float h1, const Shader& top, const Shader& front) {
+void box3(Canvas& c, float x0, float x1, float dBack, float dFront, float h0, float h1, const Shader& top,
+          const Shader& front) {
     c.rect(x0, dBack - h1, x1, dFront - h1, top);
     c.rect(x0, dFront - h1, x1, dFront - h0, front);
 }
@@ -90,12 +91,10 @@ void drawWalls(Canvas& c) {
     c.rect(kRight + 13, kWallTop - 12, kRight + 14, kFloorBottom + 14, rgb(70, 66, 62));
     c.rect(kLeft - 14, kFloorBottom + 13, kRight + 14, kFloorBottom + 14, rgb(70, 66, 62));
     // Shade where the side walls rise just outside the view.
-    c.rect(kLeft, kWallTop, kLeft + 10, kFloorBottom, [](float x, float) {
-        return withAlpha(rgb(0, 0, 0), 0.22f * (1 - (x - kLeft) / 10));
-    });
-    c.rect(kRight - 10, kWallTop, kRight, kFloorBottom, [](float x, float) {
-        return withAlpha(rgb(0, 0, 0), 0.22f * (1 - (kRight - x) / 10));
-    });
+    c.rect(kLeft, kWallTop, kLeft + 10, kFloorBottom,
+           [](float x, float) { return withAlpha(rgb(0, 0, 0), 0.22f * (1 - (x - kLeft) / 10)); });
+    c.rect(kRight - 10, kWallTop, kRight, kFloorBottom,
+           [](float x, float) { return withAlpha(rgb(0, 0, 0), 0.22f * (1 - (kRight - x) / 10)); });
 }
 
 void drawFloor(Canvas& c) {
@@ -110,8 +109,10 @@ void drawFloor(Canvas& c) {
         Col col = shade(base, tone * (0.9f + 0.16f * g));
         float fy = y - kFloorTop - row * plank;
         float fx = std::fmod(x + off, 120.0f);
-        if (fy < 0.9f) col = shade(col, 0.8f);
-        else if (fy < 1.8f) col = shade(col, 1.06f);
+        if (fy < 0.9f)
+            col = shade(col, 0.8f);
+        else if (fy < 1.8f)
+            col = shade(col, 1.06f);
         if (fx < 0.9f) col = shade(col, 0.8f);
         // Light from the window and the lamp in the top right, darker at the far corners.
         float dl = std::hypot((x - 470) / 260, (y - 250) / 200);
@@ -126,7 +127,7 @@ void drawRug(Canvas& c) {
         float bx = std::min(x - x0, x1 - x), by = std::min(y - y0, y1 - y);
         float b = std::min(bx, by);
         Col field = rgb(72, 112, 128);  // teal
-        Col band = rgb(160, 126, 88);  // muted ochre border
+        Col band = rgb(160, 126, 88);   // muted ochre border
         Col edge = rgb(150, 82, 68);
         float n = 0.94f + 0.06f * fbm(x * 0.5f, y * 0.5f, 41, 2);
         if (b < 3) return shade(edge, n);
@@ -189,7 +190,7 @@ void drawBookshelf(Canvas& c) {
     c.rect(x0, top, x0 + 3, bottom, woodGrain(wood, 62, 0.5f));
     c.rect(x1 - 5, top, x1 - 2, bottom, woodGrain(wood, 62, 0.5f));
     Rng rng(62);
-    const Col spines[] = {rgb(150, 64, 58), rgb(64, 98, 140), rgb(176, 150, 80), rgb(70, 122, 90),
+    const Col spines[] = {rgb(150, 64, 58),   rgb(64, 98, 140),  rgb(176, 150, 80), rgb(70, 122, 90),
                           rgb(180, 172, 150), rgb(120, 80, 130), rgb(190, 110, 60)};
     for (int s = 0; s < 2; ++s) {
         float sy1 = top + 28 + s * 30;  // board under this row
@@ -205,7 +206,8 @@ void drawBookshelf(Canvas& c) {
         c.rect(x0, sy1, x1 - 2, sy1 + 4, woodGrain(shade(wood, 1.12f), 63 + s, 0.5f));
         c.rect(x0, sy1 + 3, x1 - 2, sy1 + 4, shade(wood, 0.75f));
     }
-    for (float bx : {x0 + 8, x1 - 12}) c.poly({{bx, bottom}, {bx + 3, bottom}, {bx + 3, bottom + 8}}, rgb(90, 86, 80));  // brackets
+    for (float bx : {x0 + 8, x1 - 12})
+        c.poly({{bx, bottom}, {bx + 3, bottom}, {bx + 3, bottom + 8}}, rgb(90, 86, 80));  // brackets
     c.clip();
 }
 
@@ -247,7 +249,8 @@ void drawPosters(Canvas& c) {
     c.rect(246, 112, 262, 134, rgb(230, 226, 216));
     c.rect(246, 112, 262, 117, rgb(80, 110, 150));
     for (int r = 0; r < 4; ++r)
-        for (int k = 0; k < 3; ++k) c.rect(248 + k * 5, 120 + r * 3.4f, 250.5f + k * 5, 121.4f + r * 3.4f, rgb(120, 120, 120));
+        for (int k = 0; k < 3; ++k)
+            c.rect(248 + k * 5, 120 + r * 3.4f, 250.5f + k * 5, 121.4f + r * 3.4f, rgb(120, 120, 120));
     c.ellipse(258.2f, 127.6f, 2.4f, 2.2f, withAlpha(rgb(210, 40, 40), 0.9f));
     c.ellipse(258.2f, 127.6f, 1.6f, 1.4f, rgb(230, 226, 216));
 }
@@ -264,8 +267,8 @@ void drawWardrobe(Canvas& c) {
         return shade(col, 1.05f - 0.1f * ((y - (dFront - h)) / h));
     });
     float fy0 = dFront - h, fy1 = dFront;
-    c.rect(x0, fy1 - 5, x1, fy1, rgb(112, 80, 56));    // plinth
-    c.rect(x0, fy0, x1, fy0 + 4, rgb(154, 114, 80));   // crown
+    c.rect(x0, fy1 - 5, x1, fy1, rgb(112, 80, 56));   // plinth
+    c.rect(x0, fy0, x1, fy0 + 4, rgb(154, 114, 80));  // crown
     c.rect(x0 + 2, fy0 + 7, x1 - 2, fy1 - 8, rgb(120, 86, 60));
     c.rect(x0 + 3, fy0 + 8, x1 - 3, fy1 - 9, woodGrain(rgb(146, 106, 74), 73, 0.5f));
     c.rect(x0 + 5, fy0 + 14, x1 - 5, fy0 + 15, rgb(126, 92, 64));  // panel lines
@@ -309,7 +312,8 @@ void drawWindow(Canvas& c) {
     // Evening sky with the town's lights.
     c.rect(x0, y0, x1, y1, [=](float x, float y) {
         float t = (y - y0) / (y1 - y0);
-        Col sky = t < 0.6f ? mix(rgb(40, 56, 110), rgb(120, 104, 160), t / 0.6f) : mix(rgb(120, 104, 160), rgb(240, 160, 110), (t - 0.6f) / 0.4f);
+        Col sky = t < 0.6f ? mix(rgb(40, 56, 110), rgb(120, 104, 160), t / 0.6f)
+                           : mix(rgb(120, 104, 160), rgb(240, 160, 110), (t - 0.6f) / 0.4f);
         float roof = y1 - 10 - 14 * hashf(int((x - x0) / 7), 0, 81);
         if (y > roof) {
             Col b = rgb(34, 36, 58);
@@ -346,19 +350,23 @@ void drawBed(Canvas& c) {
     // Frame, mattress, pillow, blanket.
     box3(c, x0, x1, dBack + 4, dFront, 0, 9, woodGrain(frame, 91), woodGrain(shade(frame, 0.85f), 92, 0.5f));
     float top = 16, mx0 = x0 + 1, mx1 = x1 - 1;
-    box3(c, mx0, mx1, dBack + 4, dFront - 1, 9, top, Canvas::solid(rgb(222, 222, 214)), Canvas::solid(rgb(196, 196, 190)));
+    box3(c, mx0, mx1, dBack + 4, dFront - 1, 9, top, Canvas::solid(rgb(222, 222, 214)),
+         Canvas::solid(rgb(196, 196, 190)));
     float ty0 = dBack + 4 - top;  // the mattress top, at the head end
-    c.roundRect(mx0 + 2, ty0 + 2, mx1 - 2, ty0 + 11, 4, linearGrad({0, ty0}, {0, ty0 + 11}, rgb(246, 244, 236), rgb(214, 212, 204)));
+    c.roundRect(mx0 + 2, ty0 + 2, mx1 - 2, ty0 + 11, 4,
+                linearGrad({0, ty0}, {0, ty0 + 11}, rgb(246, 244, 236), rgb(214, 212, 204)));
     c.rect(mx0 + 5, ty0 + 6, mx1 - 5, ty0 + 7, rgb(200, 198, 190));
     float by0 = ty0 + 13, by1 = dFront - 2;
     c.roundRect(mx0 - 1, by0, mx1 + 1, by1, 3, [=](float x, float y) {
         Col base = rgb(104, 128, 170);
         float fold = 0.94f + 0.06f * std::sin(x * 0.5f + std::sin(y * 0.2f) * 2.0f);
-        Col col = y < dFront - top ? shade(base, fold * 1.04f) : shade(base, fold * 0.78f);  // the part over the edge in shade
-        if (std::fmod(std::fabs(x - mx0), 8.0f) < 0.8f || std::fmod(std::fabs(y - by0), 8.0f) < 0.8f) col = shade(col, 1.08f);
+        Col col = y < dFront - top ? shade(base, fold * 1.04f)
+                                   : shade(base, fold * 0.78f);  // the part over the edge in shade
+        if (std::fmod(std::fabs(x - mx0), 8.0f) < 0.8f || std::fmod(std::fabs(y - by0), 8.0f) < 0.8f)
+            col = shade(col, 1.08f);
         return col;
     });
-    c.rect(mx0 - 1, by0, mx1 + 1, by0 + 2, rgb(230, 230, 222));  // turned-down sheet
+    c.rect(mx0 - 1, by0, mx1 + 1, by0 + 2, rgb(230, 230, 222));                      // turned-down sheet
     c.rect(mx0 - 1, dFront - top - 1, mx1 + 1, dFront - top + 1, rgb(78, 94, 132));  // the blanket's front fold
     c.clip();
 }
@@ -380,25 +388,32 @@ void drawTv(Canvas& c) {
     c.rect(x0 + 3, dFront - h + 3, x1 - 3, dFront - 2, rgb(46, 36, 32));
     c.rect(x0 + 5, dFront - h + 5, x0 + 14, dFront - 3, rgb(120, 118, 128));  // game console on the shelf
     c.rect(x0 + 16, dFront - h + 7, x1 - 5, dFront - 3, rgb(80, 70, 64));
-    P bl{x0 + 6, 318}, br{x1 - 4, 330};  // bottom edge of the face (left-back, right-front)
-    float th = 26;                       // face height
+    P bl{x0 + 6, 318}, br{x1 - 4, 330};                      // bottom edge of the face (left-back, right-front)
+    float th = 26;                                           // face height
     c.rect(bl.x + 8, 322, bl.x + 16, 330, rgb(36, 36, 40));  // foot
     c.ellipse(bl.x + 12, 330, 7, 2, rgb(36, 36, 40));
-    c.poly({{bl.x - 3, bl.y - th - 2}, {bl.x, bl.y - th}, {bl.x, bl.y}, {bl.x - 3, bl.y - 2}}, rgb(58, 58, 66));  // side
-    c.poly({{bl.x - 3, bl.y - th - 2}, {br.x - 3, br.y - th - 2}, {br.x, br.y - th}, {bl.x, bl.y - th}}, rgb(70, 70, 78));  // top
+    c.poly({{bl.x - 3, bl.y - th - 2}, {bl.x, bl.y - th}, {bl.x, bl.y}, {bl.x - 3, bl.y - 2}},
+           rgb(58, 58, 66));  // side
+    c.poly({{bl.x - 3, bl.y - th - 2}, {br.x - 3, br.y - th - 2}, {br.x, br.y - th}, {bl.x, bl.y - th}},
+           rgb(70, 70, 78));                                                  // top
     c.poly({{bl.x, bl.y - th}, {br.x, br.y - th}, br, bl}, rgb(26, 26, 30));  // bezel
-    c.poly({{bl.x + 1.6f, bl.y - th + 2.2f}, {br.x - 1.6f, br.y - th + 1.6f}, {br.x - 1.6f, br.y - 3}, {bl.x + 1.6f, bl.y - 2.2f}},
+    c.poly({{bl.x + 1.6f, bl.y - th + 2.2f},
+            {br.x - 1.6f, br.y - th + 1.6f},
+            {br.x - 1.6f, br.y - 3},
+            {bl.x + 1.6f, bl.y - 2.2f}},
            [=](float x, float y) {
                // A dim programme on screen: studio blue with a lighter horizon.
                float t = clamp01((y - (bl.y - th) - (x - bl.x) * 0.48f) / th);
                Col col = mix(rgb(80, 130, 176), rgb(36, 58, 96), t);
                return mix(col, rgb(170, 206, 226), 0.45f * std::max(0.0f, 1 - std::fabs(t - 0.55f) * 7));
            });
-    c.poly({{bl.x + 1.6f, bl.y - th + 2.2f}, {bl.x + 8, bl.y - th + 5}, {bl.x + 1.6f, bl.y - th + 12}}, withAlpha(rgb(255, 255, 255), 0.18f));
+    c.poly({{bl.x + 1.6f, bl.y - th + 2.2f}, {bl.x + 8, bl.y - th + 5}, {bl.x + 1.6f, bl.y - th + 12}},
+           withAlpha(rgb(255, 255, 255), 0.18f));
     // A small plant at the front end of the stand and the remote beside it.
     c.roundRect(x0 + 5, dFront - h - 12, x0 + 13, dFront - h - 3, 2, rgb(176, 110, 76));
     for (int k = 0; k < 6; ++k)
-        c.ellipse(x0 + 9 + std::cos(k * 1.05f) * 4.5f, dFront - h - 15 + std::sin(k * 1.05f) * 3.0f, 3.6f, 2.3f, rgb(70, 130, 80));
+        c.ellipse(x0 + 9 + std::cos(k * 1.05f) * 4.5f, dFront - h - 15 + std::sin(k * 1.05f) * 3.0f, 3.6f, 2.3f,
+                  rgb(70, 130, 80));
     c.roundRect(x1 - 10, dFront - h - 12, x1 - 6, dFront - h - 3, 1, rgb(50, 50, 56));
     c.clip();
 }

@@ -105,11 +105,14 @@ void drawFront(Canvas& c, int phase, bool back) {
         c.ellipse(25, 24.2f + hy, 4.0f, 1.2f, kHair);  // nape
     } else {
         // Face below the hairline, kept inside the head's outline.
-        c.fillIf(14, 8, 36, 26 + hy, [=](float x, float y) {
-            float hx = (x - 25) / 10.3f, hh = (y - 14.5f - hy) / 10.8f;
-            float fx = (x - 25) / 8.9f, fy = (y - 18.2f - hy) / 8.2f;
-            return hx * hx + hh * hh <= 1 && fx * fx + fy * fy <= 1;
-        }, Canvas::solid(kSkin));
+        c.fillIf(
+            14, 8, 36, 26 + hy,
+            [=](float x, float y) {
+                float hx = (x - 25) / 10.3f, hh = (y - 14.5f - hy) / 10.8f;
+                float fx = (x - 25) / 8.9f, fy = (y - 18.2f - hy) / 8.2f;
+                return hx * hx + hh * hh <= 1 && fx * fx + fy * fy <= 1;
+            },
+            Canvas::solid(kSkin));
         // sides of the hair down to the ears, and a short fringe
         c.ellipse(16.0f, 13.0f + hy, 2.2f, 4.2f, kHair);
         c.ellipse(34.0f, 13.0f + hy, 2.2f, 4.2f, kHair);
@@ -185,11 +188,14 @@ void drawSide(Canvas& c, int phase) {
         p.ell(20.0f, 14.0f + bob, 5.6f, 8.0f, kHair);  // back of the head
     }
     // Face: the front of the head below the hairline.
-    c.fillIf(20, 8, 36, 26 + bob, [=](float x, float y) {
-        float hx = (x - 25.5f) / 9.8f, hh = (y - 14.5f - bob) / 10.8f;
-        float fx = (x - 29.5f) / 6.6f, fy = (y - 18.0f - bob) / 7.6f;
-        return hx * hx + hh * hh <= 1 && fx * fx + fy * fy <= 1;
-    }, Canvas::solid(kSkin));
+    c.fillIf(
+        20, 8, 36, 26 + bob,
+        [=](float x, float y) {
+            float hx = (x - 25.5f) / 9.8f, hh = (y - 14.5f - bob) / 10.8f;
+            float fx = (x - 29.5f) / 6.6f, fy = (y - 18.0f - bob) / 7.6f;
+            return hx * hx + hh * hh <= 1 && fx * fx + fy * fy <= 1;
+        },
+        Canvas::solid(kSkin));
     c.ellipse(30.5f, 10.0f + bob, 3.8f, 2.4f, kHair);  // fringe over the forehead
     c.poly({{27.0f, 9 + bob}, {35.2f, 10.6f + bob}, {31.5f, 13.2f + bob}}, kHair);
     c.ellipse(24.0f, 16.8f + bob, 2.0f, 2.7f, kSkin);  // ear

@@ -16,7 +16,8 @@ std::vector<TextUse> textsFor(const std::string& file) {
     std::vector<TextUse> t;
     if (file == "Title 1.jpg") {
         // Title menu: a selected entry is white at x 320, the others black at x 350.
-        for (auto& [y, s] : std::vector<std::pair<int, std::string>>{{450, "プレイ"}, {480, "操作方法"}, {510, "ゲーム終了"}}) {
+        for (auto& [y, s] :
+             std::vector<std::pair<int, std::string>>{{450, "プレイ"}, {480, "操作方法"}, {510, "ゲーム終了"}}) {
             t.push_back({320, y, s, {kWhite}});
             t.push_back({350, y, s, {kBlack}});
         }

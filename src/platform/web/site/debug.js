@@ -23,17 +23,18 @@ export function exposeDebugHooks({ game, ready, sound, screen, ended }) {
     heapBytes: () => game().HEAP8.length,
     audio: () => sound.state(),
     ended,
-    replay: (script, options = {}) => ready.then(() => {
-      screen.fixSize(options.size);
-      screen.showTexts(options.text !== false);
-      const compiled = game();
-      const size = compiled.lengthBytesUTF8(script) + 1;
-      const pointer = compiled._malloc(size);
-      compiled.stringToUTF8(script, pointer, size);
-      const trace = string(compiled._olvend_replay(pointer, options.stopAt || 0));
-      compiled._free(pointer);
-      if (trace.startsWith('error: ')) throw new Error(trace.slice(7));
-      return trace;
-    }),
+    replay: (script, options = {}) =>
+      ready.then(() => {
+        screen.fixSize(options.size);
+        screen.showTexts(options.text !== false);
+        const compiled = game();
+        const size = compiled.lengthBytesUTF8(script) + 1;
+        const pointer = compiled._malloc(size);
+        compiled.stringToUTF8(script, pointer, size);
+        const trace = string(compiled._olvend_replay(pointer, options.stopAt || 0));
+        compiled._free(pointer);
+        if (trace.startsWith('error: ')) throw new Error(trace.slice(7));
+        return trace;
+      }),
   };
 }

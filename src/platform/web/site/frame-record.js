@@ -14,8 +14,8 @@
 //   reader.js): onFrame(frame) once a frame is shown, with frame =
 //   {pictures: [path...], texts: [{x, y, text, color}...]}.
 export function makeFrameRecord(screen) {
-  let calls = [];       // [method, args] since the last clear
-  let shown = null;     // the calls on the canvas
+  let calls = []; // [method, args] since the last clear
+  let shown = null; // the calls on the canvas
   const listeners = [];
 
   function frame() {
@@ -28,14 +28,23 @@ export function makeFrameRecord(screen) {
     return { pictures, texts };
   }
 
-  const sameCalls = (a, b) => a.length === b.length
-    && a.every(([method, args], i) => method === b[i][0] && args.length === b[i][1].length
-      && args.every((arg, k) => arg === b[i][1][k]));
+  const sameCalls = (a, b) =>
+    a.length === b.length &&
+    a.every(
+      ([method, args], i) =>
+        method === b[i][0] && args.length === b[i][1].length && args.every((arg, k) => arg === b[i][1][k]),
+    );
 
-  const record = (method) => (...args) => { calls.push([method, args]); };
+  const record =
+    (method) =>
+    (...args) => {
+      calls.push([method, args]);
+    };
 
   return {
-    clear() { calls = [['clear', []]]; },
+    clear() {
+      calls = [['clear', []]];
+    },
     drawImage: record('drawImage'),
     drawText: record('drawText'),
     waiting: () => calls.some(([method, args]) => method === 'drawImage' && screen.pending(args[0])),

@@ -28,11 +28,16 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
     const stageBox = stage.getBoundingClientRect();
     const box = safe.getBoundingClientRect();
     let area = {
-      left: box.left - stageBox.left, top: box.top - stageBox.top, width: box.width, height: box.height,
+      left: box.left - stageBox.left,
+      top: box.top - stageBox.top,
+      width: box.width,
+      height: box.height,
     };
     const withPad = padShown() || touchFirst();
     const landscape = area.width > area.height;
-    const button = Math.round(Math.max(TOUCH_TARGET, Math.min(72, Math.min(area.width, area.height) / (landscape ? 8.5 : 7))));
+    const button = Math.round(
+      Math.max(TOUCH_TARGET, Math.min(72, Math.min(area.width, area.height) / (landscape ? 8.5 : 7))),
+    );
     pad.style.setProperty('--pad-button', `${button}px`);
     let place = 'over';
     let lift = button * 0.4;
@@ -70,10 +75,14 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
   document.addEventListener('fullscreenchange', layout);
   // A change of pixel ratio (a zoom, another screen) is not always a resize.
   function watchPixelRatio() {
-    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener('change', () => {
-      layout();
-      watchPixelRatio();
-    }, { once: true });
+    matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`).addEventListener(
+      'change',
+      () => {
+        layout();
+        watchPixelRatio();
+      },
+      { once: true },
+    );
   }
   watchPixelRatio();
   layout();

@@ -7,7 +7,9 @@ export function makeLoading(element) {
   const percent = element.querySelector('.percent');
   let shown = -1;
   return {
-    show(on) { element.hidden = !on; },
+    show(on) {
+      element.hidden = !on;
+    },
     // value: 0 to 100.
     set(value) {
       if (value === shown) return;

@@ -15,7 +15,7 @@ function hasAlpha(bytes) {
   const colourType = bytes[25];
   if (colourType === 4 || colourType === 6) return true;
   // Walk the chunks up to the image data, looking for tRNS.
-  for (let at = 8; at + 8 <= bytes.length;) {
+  for (let at = 8; at + 8 <= bytes.length; ) {
     const length = ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
     const type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
     if (type === 'tRNS') return true;
@@ -32,8 +32,7 @@ async function decodePicture(bytes) {
   // The file's own colours, untouched by colour management (as SDL_image
   // gives them); a browser without the option decodes as it does.
   const blob = new Blob([bytes]);
-  const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' })
-    .catch(() => createImageBitmap(blob));
+  const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' }).catch(() => createImageBitmap(blob));
   return { source: bitmap, width: bitmap.width, height: bitmap.height, alpha: hasAlpha(bytes) };
 }
 
@@ -54,7 +53,7 @@ const BACKGROUND_FETCHES = 3;
 // index.html by make-site.sh); rank 0 is what the title needs.
 // onProgress() is called as bytes come in (see progress()).
 export function loadPack(manifest, onProgress = () => {}) {
-  const received = new Map();  // path -> bytes so far (Infinity once settled)
+  const received = new Map(); // path -> bytes so far (Infinity once settled)
 
   // Percent of the bytes in, of the title's files and of all.
   function progress() {
@@ -107,8 +106,8 @@ export function loadPack(manifest, onProgress = () => {}) {
     return bytes;
   }
 
-  const pictures = new Map();  // path -> picture, Error, or the Promise of one
-  const tracks = new Map();    // path -> AudioBuffer, or an Error
+  const pictures = new Map(); // path -> picture, Error, or the Promise of one
+  const tracks = new Map(); // path -> AudioBuffer, or an Error
   const trackListeners = [];
 
   // fonts/olvend-gothic.* for Japanese, fonts/olvend-pgothic.* (proportional)
@@ -137,7 +136,9 @@ export function loadPack(manifest, onProgress = () => {}) {
     let picture;
     try {
       const bytes = await fetchBytes(path);
-      picture = await decodePicture(bytes).catch(() => { throw new Error('cannot decode the picture'); });
+      picture = await decodePicture(bytes).catch(() => {
+        throw new Error('cannot decode the picture');
+      });
     } catch (error) {
       picture = error;
     }
@@ -148,7 +149,12 @@ export function loadPack(manifest, onProgress = () => {}) {
   async function loadTrack(path) {
     try {
       const bytes = await fetchBytes(path);
-      tracks.set(path, await decodeTrack(bytes).catch(() => { throw new Error('cannot decode the music'); }));
+      tracks.set(
+        path,
+        await decodeTrack(bytes).catch(() => {
+          throw new Error('cannot decode the music');
+        }),
+      );
     } catch (error) {
       tracks.set(path, error);
     }
@@ -182,25 +188,34 @@ export function loadPack(manifest, onProgress = () => {}) {
   // The rest once the title shows (loadRest()), so as not to share the line
   // or the processor with it; in order, a few at a time.
   let loadRest;
-  const rest = new Promise((resolve) => { loadRest = resolve; });
-  const all = Promise.all([title, rest]).then(() => new Promise((resolve) => {
-    let next = 0;
-    let running = 0;
-    const more = () => {
-      if (next >= later.length && running === 0) resolve();
-      while (running < BACKGROUND_FETCHES && next < later.length) {
-        running += 1;
-        load(later[next++]).then(() => {
-          running -= 1;
-          more();
-        });
-      }
-    };
-    more();
-  }));
+  const rest = new Promise((resolve) => {
+    loadRest = resolve;
+  });
+  const all = Promise.all([title, rest]).then(
+    () =>
+      new Promise((resolve) => {
+        let next = 0;
+        let running = 0;
+        const more = () => {
+          if (next >= later.length && running === 0) resolve();
+          while (running < BACKGROUND_FETCHES && next < later.length) {
+            running += 1;
+            load(later[next++]).then(() => {
+              running -= 1;
+              more();
+            });
+          }
+        };
+        more();
+      }),
+  );
 
   return {
-    files, pictures, tracks, wasm, progress,
+    files,
+    pictures,
+    tracks,
+    wasm,
+    progress,
     // The title's files are in (or have failed): the game may start.
     title: title.then(() => undefined),
     // Every file is in (or has failed), the music decoded.

@@ -53,10 +53,15 @@ record.onFrame(reader.frame);
 const sound = makeSound(pack.tracks, pack.files);
 pack.onTrack((path) => sound.trackReady(path));
 let layout = () => {};
-let game = null;  // the compiled game, once made (below)
-const touchPad = makeTouchPad(stage, el('touch-pad'), () => layout(), (finger, bits, touched) => {
-  if (game) game._olvend_touch(finger, bits, touched ? 1 : 0);
-});
+let game = null; // the compiled game, once made (below)
+const touchPad = makeTouchPad(
+  stage,
+  el('touch-pad'),
+  () => layout(),
+  (finger, bits, touched) => {
+    if (game) game._olvend_touch(finger, bits, touched ? 1 : 0);
+  },
+);
 layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown, el('safe-area'));
 
 function failed(message) {
@@ -135,34 +140,44 @@ const page = {
 // it, handed the page it draws on (`page`, above) and asking here for its
 // wasm, already on its way with the rest of the pack.
 const runtime = import('./olvend.js')
-  .then(({ default: createOlvend }) => createOlvend({
-    page,
-    instantiateWasm(imports, receive) {
-      pack.wasm
-        .then((bytes) => WebAssembly.instantiate(bytes, imports))
-        .then((result) => receive(result.instance, result.module))
-        .catch((error) => failed(`olvend.wasm: ${error.message || error}`));
-      return {};
+  .then(
+    ({ default: createOlvend }) =>
+      createOlvend({
+        page,
+        instantiateWasm(imports, receive) {
+          pack.wasm
+            .then((bytes) => WebAssembly.instantiate(bytes, imports))
+            .then((result) => receive(result.instance, result.module))
+            .catch((error) => failed(`olvend.wasm: ${error.message || error}`));
+          return {};
+        },
+        print: (text) => console.log(text),
+        printErr: (text) => console.warn(text),
+      }),
+    () => {
+      failed('olvend.js: cannot load');
+      return new Promise(() => {});
     },
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-  }), () => {
-    failed('olvend.js: cannot load');
-    return new Promise(() => {});
-  })
-  .then((made) => { game = made; });
+  )
+  .then((made) => {
+    game = made;
+  });
 
 // A tap or a click anywhere starts the sound too (keys: the web face).
-window.addEventListener('pointerdown', () => {
-  if (started) gesture();
-}, true);
+window.addEventListener(
+  'pointerdown',
+  () => {
+    if (started) gesture();
+  },
+  true,
+);
 el('play-again').addEventListener('click', (event) => {
   event.currentTarget.blur();
   start();
 });
 el('fullscreen').addEventListener('click', (event) => {
   toggleFullscreen();
-  event.currentTarget.blur();  // Return stays the game's
+  event.currentTarget.blur(); // Return stays the game's
 });
 
 const ready = Promise.all([pack.title, runtime]).then(() => {
@@ -189,7 +204,9 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 // fetching never shares the line with the page's own.
 pack.all.then(() => {
   if (!('serviceWorker' in navigator)) return;
-  navigator.serviceWorker.register('sw.js').catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));
+  navigator.serviceWorker
+    .register('sw.js')
+    .catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));
 });
 
 if (new URLSearchParams(location.search).has('debug')) {

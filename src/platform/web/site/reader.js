@@ -7,19 +7,19 @@
 // The game's menus and prompts: the x of the selected entry, the x of the
 // others (drawn further right) and the rows the entries stand on.
 const CHOICES = [
-  { selected: 320, other: 350, rows: [450, 480, 510] },       // the title menu
-  { selected: 300, other: 330, rows: [210, 240, 270, 300] },  // the pause menu
-  { selected: 600, other: 620, rows: [480, 510] },            // study on?
-  { selected: 500, other: 520, rows: [480, 510] },            // go to sleep?
-  { selected: 550, other: 570, rows: [480, 510] },            // give up the exams?
+  { selected: 320, other: 350, rows: [450, 480, 510] }, // the title menu
+  { selected: 300, other: 330, rows: [210, 240, 270, 300] }, // the pause menu
+  { selected: 600, other: 620, rows: [480, 510] }, // study on?
+  { selected: 500, other: 520, rows: [480, 510] }, // go to sleep?
+  { selected: 550, other: 570, rows: [480, 510] }, // give up the exams?
 ];
 const SELECTED = '（選択中）';
 
 // One frame's words: {pictures, texts: [{x, y, text, color}]} -> a string.
 // The one place the words come from (another language hooks in here).
 export function describeFrame(frame) {
-  const entry = (text) => CHOICES.find((choice) => choice.rows.includes(text.y)
-    && (text.x === choice.selected || text.x === choice.other));
+  const entry = (text) =>
+    CHOICES.find((choice) => choice.rows.includes(text.y) && (text.x === choice.selected || text.x === choice.other));
   const words = frame.texts.map((text) => {
     // Lines joined by a space; the ideographic space of a name is kept.
     const line = text.text.replace(/\n/g, ' ').replace(/ +/g, ' ').trim();

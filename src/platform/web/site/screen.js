@@ -36,7 +36,7 @@ function cellWidth(codePoint, cell) {
 // first cell `margin` device pixels in from its corner (room for ink that
 // reaches out of its cells). `proportional`: each character takes the
 // face's own advance (English) rather than a fixed cell.
-let measurer = null;  // a context that measures English characters
+let measurer = null; // a context that measures English characters
 function renderText(text, color, cell, scale, proportional) {
   const lines = text.split('\n');
   const family = proportional ? ENGLISH_FONT_FAMILY : FONT_FAMILY;
@@ -44,8 +44,8 @@ function renderText(text, color, cell, scale, proportional) {
     measurer ??= document.createElement('canvas').getContext('2d');
     measurer.font = `${cell}px ${family}`;
   }
-  const advance = (character) => (proportional ? measurer.measureText(character).width
-    : cellWidth(character.codePointAt(0), cell));
+  const advance = (character) =>
+    proportional ? measurer.measureText(character).width : cellWidth(character.codePointAt(0), cell);
   let widest = 0;
   for (const line of lines) {
     let width = 0;
@@ -113,7 +113,7 @@ function scaledImage(image, opaque, scale) {
 // Made at the picture's first see-through drawing, not when it is decoded:
 // most pictures are only ever drawn opaque, and reading a picture's pixels
 // back costs a slow phone a good part of its start.
-const keyed = new WeakMap();  // picture -> its keyed image (its source when nothing is black)
+const keyed = new WeakMap(); // picture -> its keyed image (its source when nothing is black)
 function keyedOut(picture) {
   let image = keyed.get(picture);
   if (image !== undefined) return image;
@@ -149,15 +149,15 @@ function mirrorImage(image, opaque) {
 export function makeScreen(canvas, pictures, language = 'ja') {
   const proportional = language === 'en';
   const ctx = canvas.getContext('2d', { alpha: false });
-  const images = [];         // id -> picture (null: on its way, or failed)
-  const paths = [];          // id -> path
-  const coming = new Set();  // ids of pictures still on their way
+  const images = []; // id -> picture (null: on its way, or failed)
+  const paths = []; // id -> path
+  const coming = new Set(); // ids of pictures still on their way
   const imageIds = new Map();
-  let scale = 1;             // device pixels per game pixel
-  let size = [WIDTH, HEIGHT];  // the backing store wanted, taken between frames
-  let fixed = null;          // [width, height] kept whatever the page's size (a debug replay's pictures)
+  let scale = 1; // device pixels per game pixel
+  let size = [WIDTH, HEIGHT]; // the backing store wanted, taken between frames
+  let fixed = null; // [width, height] kept whatever the page's size (a debug replay's pictures)
   let textsShown = true;
-  const textCache = new Map();  // key -> {canvas, margin}, least recently used first
+  const textCache = new Map(); // key -> {canvas, margin}, least recently used first
   let textCachePixels = 0;
   // scale -> (image -> {plain, mirrored}): the pictures at a scale, each
   // made at its first drawing there. The last two scales are kept: a
@@ -165,7 +165,7 @@ export function makeScreen(canvas, pictures, language = 'ja') {
   const made = new Map();
   let madeNow = new Map();
 
-  let changed = false;        // a picture came in, or texts were hidden or shown, since the last painting
+  let changed = false; // a picture came in, or texts were hidden or shown, since the last painting
   const wanted = () => fixed || size;
 
   function applySize() {
@@ -298,10 +298,14 @@ export function makeScreen(canvas, pictures, language = 'ja') {
     },
 
     // The backing store's size in device pixels, from the next frame on.
-    setSize(width, height) { size = [width, height]; },
+    setSize(width, height) {
+      size = [width, height];
+    },
     // From the next frame on, exactly 800x600 (or [width, height])
     // whatever the page's size.
-    fixSize(wanted = [WIDTH, HEIGHT]) { fixed = wanted; },
+    fixSize(wanted = [WIDTH, HEIGHT]) {
+      fixed = wanted;
+    },
     showTexts(shown) {
       changed ||= shown !== textsShown;
       textsShown = shown;

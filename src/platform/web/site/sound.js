@@ -11,15 +11,15 @@ const FADE_SECONDS = 0.02;
 
 // tracks: path -> AudioBuffer or Error (see pack.js); files: the pack's paths.
 export function makeSound(tracks, files) {
-  let audio = null;      // the AudioContext, made at the first gesture
+  let audio = null; // the AudioContext, made at the first gesture
   let gestured = false;
-  let master = null;     // its gain: 0 while muted
+  let master = null; // its gain: 0 while muted
   let muted = false;
-  let enabled = true;    // off while a debug replay runs
+  let enabled = true; // off while a debug replay runs
   let held = false;
-  let wanted = null;     // {path, loop}: the track the game asked for last
-  let playing = null;    // {path, source, gain, buffer}
-  let fadeEnd = 0;       // when the track faded out last falls silent (context time)
+  let wanted = null; // {path, loop}: the track the game asked for last
+  let playing = null; // {path, source, gain, buffer}
+  let fadeEnd = 0; // when the track faded out last falls silent (context time)
 
   // Moves a gain to `value` over the fade, from wherever it is now (a ramp
   // still under way included).

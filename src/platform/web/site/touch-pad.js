@@ -6,12 +6,22 @@
 // (on a phone, page.js shows it from the start).
 // A finger may slide from one button to the next.
 import {
-  PAD_INPUT_2, PAD_INPUT_3, PAD_INPUT_DOWN, PAD_INPUT_LEFT, PAD_INPUT_RIGHT, PAD_INPUT_UP,
+  PAD_INPUT_2,
+  PAD_INPUT_3,
+  PAD_INPUT_DOWN,
+  PAD_INPUT_LEFT,
+  PAD_INPUT_RIGHT,
+  PAD_INPUT_UP,
 } from './shared_constants.js';
 
 const PAD_BITS = {
-  down: PAD_INPUT_DOWN, left: PAD_INPUT_LEFT, right: PAD_INPUT_RIGHT, up: PAD_INPUT_UP,
-  a: PAD_INPUT_2, b: PAD_INPUT_3, menu: PAD_INPUT_3,
+  down: PAD_INPUT_DOWN,
+  left: PAD_INPUT_LEFT,
+  right: PAD_INPUT_RIGHT,
+  up: PAD_INPUT_UP,
+  a: PAD_INPUT_2,
+  b: PAD_INPUT_3,
+  menu: PAD_INPUT_3,
 };
 
 // stage: the element the fingers touch; pad: #touch-pad; onShown(shown) is
@@ -19,7 +29,7 @@ const PAD_BITS = {
 // report(finger, bits, touched) tells the game's input what a finger is on
 // (0: nothing, or lifted), touched for a new touch of the screen.
 export function makeTouchPad(stage, pad, onShown, report) {
-  const touches = new Map();  // pointerId -> the button under that finger
+  const touches = new Map(); // pointerId -> the button under that finger
   let shown = false;
 
   const bit = (button) => PAD_BITS[button.dataset.pad] || 0;
@@ -42,14 +52,18 @@ export function makeTouchPad(stage, pad, onShown, report) {
     onShown(on);
   }
 
-  stage.addEventListener('pointerdown', (event) => {
-    const button = buttonAt(event.clientX, event.clientY);
-    report(event.pointerId, button ? bit(button) : 0, event.pointerType === 'touch');
-    if (!button) return;
-    event.preventDefault();
-    touches.set(event.pointerId, button);
-    showPressed();
-  }, { passive: false });
+  stage.addEventListener(
+    'pointerdown',
+    (event) => {
+      const button = buttonAt(event.clientX, event.clientY);
+      report(event.pointerId, button ? bit(button) : 0, event.pointerType === 'touch');
+      if (!button) return;
+      event.preventDefault();
+      touches.set(event.pointerId, button);
+      showPressed();
+    },
+    { passive: false },
+  );
   stage.addEventListener('pointermove', (event) => {
     if (!touches.has(event.pointerId)) return;
     const button = buttonAt(event.clientX, event.clientY);
