@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "language/languages.h"
+
 namespace {
 
 struct Result {
@@ -70,8 +72,8 @@ TEST(Replay, BadScriptsAndArgumentsExit2NamingTheProblem) {
         {"", "close now\n", "line 1"},
         {"--bogus", "1\n", "unknown option"},
         {"--assets /nonexistent-olvend-dir", "1\n", "/nonexistent-olvend-dir"},
-        {"--lang fr", "1\n", "--lang needs ja or en"},
-        {"--lang", "1\n", "--lang needs ja or en"},
+        {"--lang xx", "1\n", "--lang needs one of ja, en, "},
+        {"--lang", "1\n", "--lang needs one of ja, en, "},
     };
     for (const Case& c : cases) {
         const Result r = replay(c.arguments, c.script);
@@ -83,20 +85,22 @@ TEST(Replay, BadScriptsAndArgumentsExit2NamingTheProblem) {
 
 // The language is the faces' concern: the game, its calls and its state are
 // the same, frame for frame, whichever the texts are shown in.
-TEST(Replay, TheTraceInEnglishIsTheTraceInJapanese) {
+TEST(Replay, TheTraceIsTheSameInEveryLanguage) {
     for (const char* name : {"menus", "ending1_sleep", "ending2_study", "ending3_leave"}) {
         std::ifstream file(std::string(OLVEND_SOURCE_DIR) + "/tests/scripts/" + name + ".txt");
         std::stringstream text;
         text << file.rdbuf();
         const std::string assets = std::string(" --assets '") + OLVEND_SOURCE_DIR + "/assets'";
         const Result japanese = replay("--trace" + assets, text.str());
-        const Result english = replay("--trace --lang en" + assets, text.str());
         ASSERT_EQ(japanese.status, 0) << name << ": " << japanese.errors;
-        ASSERT_EQ(english.status, 0) << name << ": " << english.errors;
         EXPECT_GT(japanese.lines.size(), 20u) << name;
-        EXPECT_TRUE(japanese.lines == english.lines) << name;
-        EXPECT_EQ(english.errors, "") << name;  // not a text without its English
-        EXPECT_TRUE(replay("--trace --lang ja" + assets, text.str()).lines == japanese.lines) << name;
+        for (std::size_t i = 0; i < lang::kLanguageCount; ++i) {
+            const std::string code = lang::kLanguages[i].code;
+            const Result translated = replay("--trace --lang " + code + assets, text.str());
+            ASSERT_EQ(translated.status, 0) << name << " in " << code << ": " << translated.errors;
+            EXPECT_TRUE(translated.lines == japanese.lines) << name << " in " << code;
+            EXPECT_EQ(translated.errors, "") << name << " in " << code;  // not a text without its translation
+        }
     }
 }
 

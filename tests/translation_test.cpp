@@ -1,21 +1,21 @@
-// The English edition: every text the game draws has an English line, the
-// faces are handed it (and only it) in English, a missing one is drawn in
-// Japanese and named once, and the language is chosen as the player's
-// system asks.
+// Every language: each text the game draws and each of the player's words
+// outside it has its translation; the faces are handed only the
+// translation; a text missing everywhere is drawn in Japanese and named
+// once; every line fits its place, measured in the language's own face;
+// every character is in that face; and the language is chosen as the
+// player's system asks.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "language/language_choice.h"
+#include "language/phrases.h"
 #include "language/translation.h"
 #include "main/game_loop.h"
 #include "platform/backend.h"
@@ -24,143 +24,207 @@
 #include "platform/scripted/script.h"
 #include "platform/scripted/text_collector.h"
 #include "platform/sdl/font_lookup.h"
+#include "platform/sdl/text_raster.h"
 #include "state/game_state.h"
+#include "text_places.h"
 
 namespace {
 
-using platform::Language;
-
-std::vector<std::string> scriptFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(OLVEND_SOURCE_DIR "/tests/scripts")) {
-        if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
-    }
-    return files;
+const std::vector<texts::GameText>& gameTexts() {
+    static const std::vector<texts::GameText> found = [] {
+        std::vector<texts::GameText> texts;
+        std::string error;
+        EXPECT_TRUE(texts::playTexts(texts::playthroughScripts(OLVEND_SOURCE_DIR), texts, error)) << error;
+        return texts;
+    }();
+    return found;
 }
 
-// Startup alone, then every scripted playthrough, in `language`.
-template <class Output = platform::TextCollector>
-Output played(Language language) {
-    platform::setLanguage(language);
-    Output output;
-    std::vector<std::string> scripts{""};
-    for (const std::string& file : scriptFiles()) {
-        std::ifstream in(file);
-        std::stringstream text;
-        text << in.rdbuf();
-        scripts.push_back(text.str());
+// Sets the language for one scope and puts Japanese back after it.
+struct InLanguage {
+    explicit InLanguage(std::size_t language) { lang::setLanguage(static_cast<int>(language)); }
+    ~InLanguage() { lang::setLanguage(lang::kJapanese); }
+};
+
+std::vector<char32_t> codePoints(const std::string& text) {
+    std::vector<char32_t> points;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
+        char32_t point = length == 1 ? lead : lead & (0x3f >> (length - 1));
+        for (int k = 1; k < length && i + k < text.size(); ++k) point = (point << 6) | (text[i + k] & 0x3f);
+        points.push_back(point);
+        i += static_cast<std::size_t>(length);
     }
+    return points;
+}
+
+bool kana(char32_t c) {
+    return (c >= 0x3040 && c <= 0x30ff) || (c >= 0x31f0 && c <= 0x31ff) || (c >= 0xff66 && c <= 0xff9f);
+}
+bool ideograph(char32_t c) { return (c >= 0x3400 && c <= 0x9fff) || (c >= 0xf900 && c <= 0xfaff); }
+bool cjkPunctuation(char32_t c) { return (c >= 0x3000 && c <= 0x303f) || (c >= 0xff00 && c <= 0xffef); }
+
+// What a translation may not hold, by the script its language is written
+// in: Chinese has its characters and punctuation but no kana, Korean no
+// kana and no characters; a language in Latin or Cyrillic letters (any
+// other) none of the three.
+bool outOfScript(const std::string& code, char32_t c) {
+    if (code == "zh_CN" || code == "zh_TW") return kana(c);
+    if (code == "ko") return kana(c) || ideograph(c);
+    return kana(c) || ideograph(c) || cjkPunctuation(c);
+}
+
+const lang::Message* messageOf(std::size_t language, const char* context, const char* id) {
+    const lang::Language& table = lang::kLanguages[language];
+    for (std::size_t i = 0; i < table.messageCount; ++i) {
+        if (std::string(table.messages[i].context) == context && std::string(table.messages[i].id) == id) {
+            return &table.messages[i];
+        }
+    }
+    return nullptr;
+}
+
+TEST(Translations, EveryLanguageTranslatesEveryTextAndPhraseAndNothingElse) {
+    ASSERT_GE(gameTexts().size(), 40u) << "the playthroughs should meet nearly all of the game's texts";
+    ASSERT_GE(lang::kLanguageCount, 10u);
+    std::set<std::pair<std::string, std::string>> known;
+    for (const texts::GameText& text : gameTexts()) known.insert({"", text.text});
+    for (unsigned i = 0; i < lang::kPhraseCount; ++i) known.insert({lang::kPhrases[i].context, lang::kPhrases[i].id});
+    for (std::size_t language = 1; language < lang::kLanguageCount; ++language) {
+        const std::string code = lang::kLanguages[language].code;
+        for (const auto& [context, id] : known) {
+            const lang::Message* message = messageOf(language, context.c_str(), id.c_str());
+            ASSERT_NE(message, nullptr) << code << " has no translation of \"" << lang::oneLine(id.c_str()) << "\"";
+            const int forms = message->idPlural != nullptr ? lang::kLanguages[language].pluralCount : 1;
+            for (int form = 0; form < forms; ++form) {
+                const std::string translation = message->forms[form];
+                EXPECT_NE(translation.find_first_not_of(" \n"), std::string::npos) << code << ": blank for " << id;
+                for (const char32_t c : codePoints(translation)) {
+                    EXPECT_FALSE(outOfScript(code, c))
+                        << code << ": U+" << std::hex << static_cast<unsigned>(c) << " in \"" << translation << "\"";
+                }
+            }
+        }
+        // A translation nothing draws or says is stale, or its key has a typo.
+        const lang::Language& table = lang::kLanguages[language];
+        for (std::size_t i = 0; i < table.messageCount; ++i) {
+            EXPECT_EQ(known.count({table.messages[i].context, table.messages[i].id}), 1u)
+                << code << ": \"" << lang::oneLine(table.messages[i].id) << "\" is never drawn nor said";
+        }
+    }
+}
+
+// The texts the faces are handed, in one language, over every playthrough.
+std::vector<std::string> textsHanded(std::size_t language) {
+    const InLanguage shown(language);
+    platform::TextCollector output;
+    std::vector<std::string> scripts = texts::playthroughScripts(OLVEND_SOURCE_DIR);
+    scripts.insert(scripts.begin(), "");
     for (const std::string& text : scripts) {
         platform::Script script;
         std::string error;
-        std::istringstream in(text);
-        EXPECT_TRUE(platform::parseScript(in, script, error)) << error;
+        EXPECT_TRUE(platform::parseScript(text, script, error)) << error;
         platform::ScriptInput input(std::move(script));
         game = GameState{};
         platform::attach(&input, &output);
         runGame();
         platform::detach();
     }
-    platform::setLanguage(Language::Japanese);
-    return output;
+    game = GameState{};
+    return output.texts();
 }
 
-std::vector<std::string> textsHanded(Language language) { return played(language).texts(); }
-
-// Every frame's texts as a face is handed them: where, what, on which screen.
-struct DrawnText {
-    int x;
-    int y;
-    std::string text;
-};
-struct DrawnFrame {
-    std::int32_t screen;
-    std::vector<DrawnText> texts;
-};
-
-class FramesHanded : public platform::TextCollector {
-public:
-    void clear() override { frames.push_back({game.screen, {}}); }
-    void drawText(int x, int y, const char* text, unsigned color) override {
-        platform::TextCollector::drawText(x, y, text, color);
-        if (!frames.empty()) frames.back().texts.push_back({x, y, text});
+TEST(Translations, TheFacesAreHandedOnlyTheTranslationAndTheJapaneseUntouched) {
+    const std::vector<std::string> japanese = textsHanded(lang::kJapanese);
+    for (const texts::GameText& text : gameTexts()) {
+        EXPECT_EQ(std::count(japanese.begin(), japanese.end(), text.text), 1) << text.text;
     }
-    std::vector<DrawnFrame> frames;
-};
-
-// Kana, CJK punctuation and ideographs, full-width forms.
-bool hasJapanese(const std::string& text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1 : lead < 0xe0 ? 2 : lead < 0xf0 ? 3 : 4;
-        char32_t point = length == 1 ? lead : lead & (0x3f >> (length - 1));
-        for (int k = 1; k < length && i + k < text.size(); ++k) point = (point << 6) | (text[i + k] & 0x3f);
-        if ((point >= 0x3000 && point <= 0x30ff) || (point >= 0x3400 && point <= 0x9fff) ||
-            (point >= 0xf900 && point <= 0xfaff) || (point >= 0xff00 && point <= 0xffef)) {
-            return true;
+    for (std::size_t language = 1; language < lang::kLanguageCount; ++language) {
+        const std::string code = lang::kLanguages[language].code;
+        // Two texts may read alike in a language (終了 and ゲーム終了 are one in
+        // Chinese): the faces are handed each translation, and only those.
+        const std::vector<std::string> handed = textsHanded(language);
+        std::set<std::string> expected;
+        for (const std::string& text : japanese) {
+            const char* translation = lang::find(static_cast<int>(language), "", text.c_str());
+            ASSERT_NE(translation, nullptr) << code << ": " << text;
+            expected.insert(translation);
         }
-        i += static_cast<std::size_t>(length);
-    }
-    return false;
-}
-
-TEST(Translation, EveryTextDrawnHasAnEnglishLineAndEveryLineOfTheTableIsDrawn) {
-    const std::vector<std::string> japanese = textsHanded(Language::Japanese);
-    ASSERT_GE(japanese.size(), 40u) << "the playthroughs should meet nearly all of the game's texts";
-    for (const std::string& text : japanese) {
-        const char* english = platform::englishFor(text.c_str());
-        ASSERT_NE(english, nullptr) << "no English for \"" << text << "\"";
-        EXPECT_FALSE(hasJapanese(english)) << "\"" << english << "\" (for \"" << text << "\")";
-        EXPECT_NE(std::string(english).find_first_not_of(" \n"), std::string::npos) << "blank English for " << text;
-    }
-    // A line that nothing draws is a stale entry or a key with a typo.
-    const std::set<std::string> drawn(japanese.begin(), japanese.end());
-    for (std::size_t i = 0; i < platform::kEnglishTableSize; ++i) {
-        EXPECT_EQ(drawn.count(platform::kEnglishTable[i].japanese), 1u)
-            << "the table's \"" << platform::kEnglishTable[i].japanese << "\" is never drawn";
-        for (std::size_t k = 0; k < i; ++k) {
-            EXPECT_STRNE(platform::kEnglishTable[i].japanese, platform::kEnglishTable[k].japanese)
-                << "twice in the table";
-        }
+        EXPECT_EQ(std::set<std::string>(handed.begin(), handed.end()), expected) << code;
     }
 }
 
-TEST(Translation, InEnglishTheFacesAreHandedOnlyEnglishAndTheSameTextsInJapanese) {
-    const std::vector<std::string> japanese = textsHanded(Language::Japanese);
-    const std::vector<std::string> english = textsHanded(Language::English);
-    ASSERT_FALSE(english.empty());
-    for (const std::string& text : english) EXPECT_FALSE(hasJapanese(text)) << text;
-    // The Japanese face is handed the game's own strings, untouched.
-    EXPECT_TRUE(std::any_of(japanese.begin(), japanese.end(), [](const std::string& t) { return hasJapanese(t); }));
-    for (const std::string& text : japanese) EXPECT_EQ(platform::shownText(text.c_str()), text);
-}
-
-TEST(Translation, AMissingTextIsDrawnInJapaneseAndNamedOnce) {
+TEST(Translations, ATextMissingEverywhereIsDrawnInJapaneseAndNamedOnce) {
     platform::TextCollector output;
     platform::attach(nullptr, &output);
-    platform::setLanguage(Language::English);
+    const InLanguage german(*lang::languageNamed("de"));
     platform::ProblemLog heard;
     DrawString(10, 10, "未訳の\n文", 0xffffff);
     DrawString(10, 10, "未訳の\n文", 0xffffff);
     DrawFormatString(10, 10, 0xffffff, "%s", "プレイ");
-    platform::setLanguage(Language::Japanese);
     platform::detach();
-    EXPECT_EQ(output.texts(), (std::vector<std::string>{"未訳の\n文", "Play"}));
-    EXPECT_EQ(heard.text(), "no English for \"未訳の\\n文\" in the translation table; drawn in Japanese\n");
+    EXPECT_EQ(output.texts(), (std::vector<std::string>{"未訳の\n文", "Spielen"}));
+    EXPECT_EQ(heard.text(), "no Deutsch (de) for \"未訳の\\n文\" in the translations; drawn in Japanese\n");
 }
 
-TEST(LanguageChoice, LocalesJapaneseForJapaneseAndThePlainLocaleEnglishForOthers) {
+TEST(Translations, WordsOutsideTheGameFallBackToEnglishThenJapanese) {
+    const InLanguage korean(*lang::languageNamed("ko"));
+    EXPECT_STREQ(lang::words("page:again", "もう一度遊ぶ"), lang::find(lang::language(), "page:again", "もう一度遊ぶ"));
+    EXPECT_STREQ(lang::words("page:nothing", "ない言葉"), "ない言葉");
+    // Plural forms by the language's own rule: Russian has three.
+    lang::setLanguage(*lang::languageNamed("ru"));
+    const char* one = lang::words("problems", lang::phrase::kBoxHeading, lang::phrase::kBoxHeadingSeveral, 1);
+    const char* two = lang::words("problems", lang::phrase::kBoxHeading, lang::phrase::kBoxHeadingSeveral, 2);
+    const char* twentyOne = lang::words("problems", lang::phrase::kBoxHeading, lang::phrase::kBoxHeadingSeveral, 21);
+    EXPECT_STRNE(one, two);
+    EXPECT_STREQ(one, twentyOne) << "Russian reads 21 as it reads 1";
+    lang::setLanguage(lang::kJapanese);
+    EXPECT_STREQ(lang::words("problems", lang::phrase::kBoxHeading, lang::phrase::kBoxHeadingSeveral, 3),
+                 lang::phrase::kBoxHeadingSeveral);
+}
+
+TEST(LanguageChoice, EachLocaleReadsItsLanguage) {
     const struct {
         const char* locale;
-        Language expected;
+        const char* expected;
     } cases[] = {
-        {nullptr, Language::Japanese}, {"", Language::Japanese},           {"ja_JP.UTF-8", Language::Japanese},
-        {"ja", Language::Japanese},    {"C", Language::Japanese},          {"C.UTF-8", Language::Japanese},
-        {"POSIX", Language::Japanese}, {"en_US.UTF-8", Language::English}, {"fr_FR", Language::English},
-        {"de", Language::English},     {"Chinese", Language::English},     {"other", Language::English},
+        {nullptr, "ja"},
+        {"", "ja"},
+        {"C", "ja"},
+        {"C.UTF-8", "ja"},
+        {"POSIX", "ja"},
+        {"ja_JP.UTF-8", "ja"},
+        {"ja", "ja"},
+        {"en_US.UTF-8", "en"},
+        {"en_GB", "en"},
+        {"zh_CN.UTF-8", "zh_CN"},
+        {"zh_SG", "zh_CN"},
+        {"zh_Hans", "zh_CN"},
+        {"zh-Hans-CN", "zh_CN"},
+        {"zh", "zh_CN"},
+        {"zh_TW.UTF-8", "zh_TW"},
+        {"zh_HK", "zh_TW"},
+        {"zh_MO", "zh_TW"},
+        {"zh_Hant", "zh_TW"},
+        {"zh-Hant-HK", "zh_TW"},
+        {"ko_KR.UTF-8", "ko"},
+        {"ru_RU.UTF-8", "ru"},
+        {"ru", "ru"},
+        {"es_ES", "es"},
+        {"es-419", "es"},
+        {"pt_BR.UTF-8", "pt_BR"},
+        {"pt_PT", "pt_BR"},
+        {"pt", "pt_BR"},
+        {"de_AT.UTF-8@euro", "de"},
+        {"fr_CA", "fr"},
+        {"nl_NL", "en"},
+        {"other", "en"},
+        {"Chinese", "en"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::languageOfLocale(c.locale), c.expected) << (c.locale ? c.locale : "(none)");
+        EXPECT_STREQ(lang::kLanguages[lang::languageOfLocale(c.locale)].code, c.expected)
+            << (c.locale ? c.locale : "(none)");
     }
 }
 
@@ -174,133 +238,133 @@ TEST(LanguageChoice, CommandLineThenOlvendLangThenTheUsersLanguage) {
     struct Case {
         const char* commandLine;
         std::initializer_list<std::pair<const char*, const char*>> environment;
-        Language expected;
+        const char* expected;
         bool problem;
     };
     const Case cases[] = {
-        {nullptr, {}, Language::Japanese, false},
-        {nullptr, {{"LANG", "en_GB.UTF-8"}}, Language::English, false},
-        {nullptr, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "fr"}}, Language::Japanese, false},  // C ignores LANGUAGE
-        {nullptr, {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ja:en"}}, Language::Japanese, false},
-        {nullptr, {{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}, Language::English, false},
-        {nullptr, {{"LC_MESSAGES", "de_DE.UTF-8"}, {"LC_ALL", "ja_JP.UTF-8"}}, Language::Japanese, false},
-        {nullptr, {{"LANG", "fr_FR.UTF-8"}, {"OLVEND_LANG", "ja"}}, Language::Japanese, false},
-        {nullptr, {{"OLVEND_LANG", "en"}}, Language::English, false},
-        {"ja", {{"OLVEND_LANG", "en"}, {"LANG", "en_US.UTF-8"}}, Language::Japanese, false},
-        {"en", {{"OLVEND_LANG", "ja"}}, Language::English, false},
-        {"fr", {{"OLVEND_LANG", "ja"}, {"LANG", "en_US.UTF-8"}}, Language::Japanese, true},
-        {nullptr, {{"OLVEND_LANG", "english"}, {"LANG", "en_US.UTF-8"}}, Language::English, true},
+        {nullptr, {}, "ja", false},
+        {nullptr, {{"LANG", "en_GB.UTF-8"}}, "en", false},
+        {nullptr, {{"LANG", "C.UTF-8"}, {"LANGUAGE", "fr"}}, "ja", false},  // C ignores LANGUAGE
+        {nullptr, {{"LANG", "en_US.UTF-8"}, {"LANGUAGE", "ko:en"}}, "ko", false},
+        {nullptr, {{"LANG", "ja_JP.UTF-8"}, {"LC_MESSAGES", "de_DE.UTF-8"}}, "de", false},
+        {nullptr, {{"LC_MESSAGES", "de_DE.UTF-8"}, {"LC_ALL", "zh_HK.UTF-8"}}, "zh_TW", false},
+        {nullptr, {{"LANG", "fr_FR.UTF-8"}, {"OLVEND_LANG", "ja"}}, "ja", false},
+        {nullptr, {{"OLVEND_LANG", "pt_BR"}}, "pt_BR", false},
+        {"ja", {{"OLVEND_LANG", "en"}, {"LANG", "en_US.UTF-8"}}, "ja", false},
+        {"ru", {{"OLVEND_LANG", "ja"}}, "ru", false},
+        {"xx", {{"OLVEND_LANG", "es"}, {"LANG", "en_US.UTF-8"}}, "es", true},
+        {nullptr, {{"OLVEND_LANG", "english"}, {"LANG", "en_US.UTF-8"}}, "en", true},
     };
     for (const Case& c : cases) {
         environment(c.environment);
         std::string problem;
-        EXPECT_EQ(platform::chooseLanguage(c.commandLine, problem), c.expected)
-            << (c.commandLine ? c.commandLine : "(no --lang)") << " / " << platform::userLocale();
+        EXPECT_STREQ(lang::kLanguages[lang::chooseLanguage(c.commandLine, problem)].code, c.expected)
+            << (c.commandLine ? c.commandLine : "(no --lang)") << " / " << lang::userLocale();
         EXPECT_EQ(!problem.empty(), c.problem) << problem;
     }
     environment({});
 }
 
-}  // namespace
-
-namespace {
-
-// The English face (IPAPGothic) at the game's size: 28-pixel lines.
-class EnglishFace {
+// The language's own face at the game's size, as the window draws with it.
+class LanguageFace {
 public:
-    EnglishFace() {
-        platform::setLanguage(Language::English);
-        file = platform::findGameFont().file;
-        platform::setLanguage(Language::Japanese);
-        if (TTF_Init() == 0) font = TTF_OpenFont(file.c_str(), 28);
+    explicit LanguageFace(std::size_t language) : shown_(language) {
+        choice = platform::findGameFont();
+        raster_.start("");
+        raster_.setCellHeight(28);
+        raster_.setAntialiased(true);
+        if (TTF_Init() == 0) {
+            ttf_ = true;
+            font_ = TTF_OpenFontIndex(choice.file.c_str(), 28, choice.index);
+        }
     }
-    ~EnglishFace() {
-        if (font != nullptr) TTF_CloseFont(font);
-        TTF_Quit();
+    ~LanguageFace() {
+        if (font_ != nullptr) TTF_CloseFont(font_);
+        if (ttf_) TTF_Quit();
     }
-    // A line's width as drawn: the face's advances and the emboldening's
-    // one pixel to the right.
+    bool usable() const { return raster_.hasFont() && font_ != nullptr; }
+    // A line's width as drawn: the face's advances and the emboldening.
     int width(const std::string& line) const {
-        int w = 0;
-        int h = 0;
-        if (line.empty() || TTF_SizeUTF8(font, line.c_str(), &w, &h) != 0) return 0;
-        return w + 1;
+        if (line.empty()) return 0;
+        SDL_Surface* drawn = raster_.rasterise(line.c_str(), 0xffffff, 29, 1.0);
+        const int w = drawn != nullptr ? drawn->w : 0;
+        if (drawn != nullptr) SDL_FreeSurface(drawn);
+        return w;
     }
-    std::string file;
-    TTF_Font* font = nullptr;
+    bool has(char32_t c) const { return TTF_GlyphIsProvided32(font_, c) != 0; }
+    platform::FontChoice choice;
+
+private:
+    InLanguage shown_;
+    platform::TextRaster raster_;
+    bool ttf_ = false;
+    TTF_Font* font_ = nullptr;
 };
 
-struct Box {
-    int left;
-    int top;
-    int right;
-    int bottom;
-    std::string line;
-};
-
-// The boxes of a text's lines: each 28 pixels high, 29 below the last.
-std::vector<Box> lineBoxes(const DrawnText& drawn, const EnglishFace& face) {
-    std::vector<Box> boxes;
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
     std::size_t start = 0;
-    for (int i = 0;; ++i) {
-        const std::size_t end = drawn.text.find('\n', start);
-        const std::string line = drawn.text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const int top = drawn.y + 29 * i;
-        boxes.push_back({drawn.x, top, drawn.x + face.width(line), top + 28, line});
-        if (end == std::string::npos) break;
+    for (;;) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) return lines;
         start = end + 1;
     }
-    return boxes;
 }
 
-// Right edges of the boxes the menus stand in: the title picture's panel
-// (inner edge at x 506) and, for the pause menu, the room's frame (546),
-// each less a few pixels of margin. The pause menu's note ("no saving")
-// is not an entry: like the Japanese one it runs past the room.
-constexpr int kTitleMenuRight = 506 - 6;
-constexpr int kPauseMenuRight = 546 - 6;
-constexpr int kScreenRight = 800;
-constexpr int kGap = 12;  // between a message and the answers beside it
-
-TEST(TranslationFit, EveryEnglishLineFitsItsPlaceWithTheRealFont) {
-    const EnglishFace face;
-    ASSERT_NE(face.font, nullptr) << "cannot open " << face.file;
-    ASSERT_NE(face.file.find("ipagp.ttf"), std::string::npos) << face.file;
-    ASSERT_EQ(TTF_FontHeight(face.font), 28);
-    const auto output = played<FramesHanded>(Language::English);
-    ASSERT_GT(output.frames.size(), 100u);
-    int closest = kScreenRight;
-    std::string closestLine;
-    std::set<std::string> reported;
-    for (const DrawnFrame& frame : output.frames) {
-        std::vector<Box> boxes;
-        for (const DrawnText& text : frame.texts) {
-            for (const Box& box : lineBoxes(text, face)) boxes.push_back(box);
-        }
-        for (std::size_t i = 0; i < boxes.size(); ++i) {
-            const Box& box = boxes[i];
-            int right = kScreenRight;
-            if (frame.screen == Title) right = kTitleMenuRight;
-            if (frame.screen == Pause && box.left < 330 + 1 && box.top <= 300) right = kPauseMenuRight;
-            // Another text beside this one on its rows (a prompt's answers
-            // beside a message) starts where this one's room ends.
-            for (const Box& other : boxes) {
-                if (other.left > box.left && other.top < box.bottom && box.top < other.bottom) {
-                    right = std::min(right, other.left - kGap);
+TEST(TranslationFit, EveryLineFitsItsPlaceInItsLanguagesFace) {
+    for (std::size_t language = 0; language < lang::kLanguageCount; ++language) {
+        const std::string code = lang::kLanguages[language].code;
+        const LanguageFace face(language);
+        ASSERT_TRUE(face.usable()) << code << ": cannot open " << face.choice.file;
+        int closest = texts::kScreenRight;
+        std::string closestLine;
+        for (const texts::GameText& text : gameTexts()) {
+            const char* shown = language == lang::kJapanese
+                                    ? text.text.c_str()
+                                    : lang::find(static_cast<int>(language), "", text.text.c_str());
+            ASSERT_NE(shown, nullptr) << code << ": " << text.text;
+            for (const std::string& line : linesOf(shown)) {
+                const int width = face.width(line);
+                for (const texts::Place& place : text.places) {
+                    EXPECT_LE(place.x + width, place.right)
+                        << code << ": \"" << line << "\" in " << texts::screenName(place.screen) << " at (" << place.x
+                        << ", " << place.y << ") is " << width << " px wide; its room ends at x " << place.right;
+                    if (place.right - place.x - width < closest) {
+                        closest = place.right - place.x - width;
+                        closestLine = line + " (" + std::to_string(width) + " px from x " + std::to_string(place.x) +
+                                      ", room to x " + std::to_string(place.right) + ")";
+                    }
                 }
             }
-            if (box.right > right && !reported.insert(box.line).second) continue;  // named once
-            EXPECT_LE(box.right, right) << "\"" << box.line << "\" at (" << box.left << ", " << box.top << ") is "
-                                        << box.right - box.left << " px wide; its room ends at x " << right;
-            if (right - box.right < closest) {
-                closest = right - box.right;
-                closestLine = box.line + " (" + std::to_string(box.right - box.left) + " px from x " +
-                              std::to_string(box.left) + ", room to x " + std::to_string(right) + ")";
+        }
+        // The figures, for whoever edits a translation.
+        std::printf("tightest %s line: %s, %d px to spare\n", code.c_str(), closestLine.c_str(), closest);
+    }
+}
+
+// No character shows as a blank box: every one a language draws, the game's
+// texts and the how-to-play heading, is in the face it is drawn in.
+TEST(TranslationFont, EveryCharacterIsInItsLanguagesFace) {
+    for (std::size_t language = 0; language < lang::kLanguageCount; ++language) {
+        const std::string code = lang::kLanguages[language].code;
+        const LanguageFace face(language);
+        ASSERT_TRUE(face.usable()) << code;
+        std::vector<std::string> drawn;
+        for (const texts::GameText& text : gameTexts()) {
+            const char* shown = lang::find(static_cast<int>(language), "", text.text.c_str());
+            drawn.push_back(shown != nullptr ? shown : text.text);
+        }
+        const char* heading = lang::find(static_cast<int>(language), "picture", lang::phrase::kHowToPlayHeading);
+        drawn.push_back(heading != nullptr ? heading : lang::phrase::kHowToPlayHeading);
+        for (const std::string& text : drawn) {
+            for (const char32_t c : codePoints(text)) {
+                if (c == '\n' || c == ' ') continue;
+                EXPECT_TRUE(face.has(c)) << code << ": U+" << std::hex << static_cast<unsigned>(c) << " of \"" << text
+                                         << "\" is not in " << face.choice.file;
             }
         }
     }
-    // The figures, for whoever edits the table.
-    std::printf("tightest English line: %s, %d px to spare\n", closestLine.c_str(), closest);
 }
 
 }  // namespace

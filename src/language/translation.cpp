@@ -1,57 +1,100 @@
 #include "language/translation.h"
 
-#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "platform/problems.h"
 
-namespace platform {
+namespace lang {
 namespace {
 
-Language current = Language::Japanese;
+int chosen = kJapanese;
 
-bool before(const TranslationPair* a, const TranslationPair* b) { return std::strcmp(a->japanese, b->japanese) < 0; }
+int compare(const Message& message, const char* context, const char* id) {
+    const int byContext = std::strcmp(message.context, context);
+    return byContext != 0 ? byContext : std::strcmp(message.id, id);
+}
 
-// The table sorted once by its Japanese, so that a frame's look-ups are a
-// few comparisons each and allocate nothing.
-const std::vector<const TranslationPair*>& sortedTable() {
-    static const std::vector<const TranslationPair*> sorted = [] {
-        std::vector<const TranslationPair*> pairs;
-        for (std::size_t i = 0; i < kEnglishTableSize; ++i) pairs.push_back(&kEnglishTable[i]);
-        std::stable_sort(pairs.begin(), pairs.end(), before);
-        return pairs;
-    }();
-    return sorted;
+// A binary search of the language's sorted messages: a frame's look-ups
+// are a few comparisons each and allocate nothing.
+const Message* lookUp(int language, const char* context, const char* id) {
+    if (language < 0 || static_cast<std::size_t>(language) >= kLanguageCount || id == nullptr) return nullptr;
+    const Language& table = kLanguages[language];
+    std::size_t low = 0;
+    std::size_t high = table.messageCount;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const int order = compare(table.messages[middle], context, id);
+        if (order == 0) return &table.messages[middle];
+        if (order < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return nullptr;
+}
+
+int pluralForm(const Language& language, long n) {
+    if (n < 0) n = -n;
+    const long index = n < 200 ? n : 100 + n % 100;
+    return language.pluralForms[index];
+}
+
+// Names a text once, the first time it is missing from the language shown.
+void reportMissing(const char* text, const char* shownInstead) {
+    static std::set<std::string> reported;
+    if (!reported.insert(text).second) return;
+    platform::reportProblem(std::string("no ") + current().name + " (" + current().code + ") for \"" + oneLine(text) +
+                            "\" in the translations; drawn in " + shownInstead);
 }
 
 }  // namespace
 
-void setLanguage(Language language) { current = language; }
+void setLanguage(int language) {
+    chosen = language >= 0 && static_cast<std::size_t>(language) < kLanguageCount ? language : kJapanese;
+}
 
-Language language() { return current; }
+int language() { return chosen; }
 
-const char* englishFor(const char* japanese) {
-    if (japanese == nullptr) return nullptr;
-    const auto& table = sortedTable();
-    const TranslationPair key{japanese, nullptr};
-    const auto found = std::lower_bound(table.begin(), table.end(), &key, before);
-    if (found == table.end() || std::strcmp((*found)->japanese, japanese) != 0) return nullptr;
-    return (*found)->english;
+const Language& current() { return kLanguages[chosen]; }
+
+const char* find(int language, const char* context, const char* id) {
+    const Message* message = lookUp(language, context, id);
+    return message != nullptr ? message->forms[0] : nullptr;
 }
 
 const char* shownText(const char* text) {
-    if (current == Language::Japanese || text == nullptr) return text;
-    if (const char* english = englishFor(text)) return english;
-    static std::set<std::string> reported;
-    if (reported.insert(text).second) {
-        std::string oneLine;  // a line break written \n, as in the table
-        for (const char* c = text; *c != '\0'; ++c) oneLine += *c == '\n' ? std::string("\\n") : std::string(1, *c);
-        reportProblem("no English for \"" + oneLine + "\" in the translation table; drawn in Japanese");
-    }
-    return text;
+    if (chosen == kJapanese || text == nullptr) return text;
+    if (const char* translated = find(chosen, "", text)) return translated;
+    const char* english = find(kEnglish, "", text);
+    reportMissing(text, english != nullptr ? "English" : "Japanese");
+    return english != nullptr ? english : text;
 }
 
-}  // namespace platform
+const char* words(const char* context, const char* id) {
+    if (chosen == kJapanese) return id;
+    if (const char* translated = find(chosen, context, id)) return translated;
+    if (const char* english = find(kEnglish, context, id)) return english;
+    return id;
+}
+
+const char* words(const char* context, const char* id, const char* idPlural, long n) {
+    for (const int language : {chosen, kEnglish}) {
+        if (language == kJapanese) break;
+        if (const Message* message = lookUp(language, context, id)) {
+            if (message->idPlural == nullptr) return message->forms[0];
+            return message->forms[pluralForm(kLanguages[language], n)];
+        }
+    }
+    return n == 1 ? id : idPlural;
+}
+
+std::string oneLine(const char* text) {
+    std::string line;
+    for (const char* c = text; *c != '\0'; ++c) line += *c == '\n' ? std::string("\\n") : std::string(1, *c);
+    return line;
+}
+
+}  // namespace lang

@@ -1,38 +1,42 @@
 // The game's texts in the player's language. The game draws its Japanese
 // texts through the kit; the kit hands each to the face as this says,
 // below the call recorder, so the game and its trace are the same in every
-// language.
-//
-// The English lives in one table, english.tsv beside this file (Japanese, a
-// tab, the English), compiled into the program by cmake/TranslationTable.cmake.
+// language. The player-facing words outside the game (the page's, --help,
+// the Windows problems box) come from the same tables, each under a
+// context of its own.
 #pragma once
 
-#include <cstddef>
+#include <string>
 
-namespace platform {
+#include "language/languages.h"
 
-enum class Language { Japanese, English };
+namespace lang {
 
-struct TranslationPair {
-    const char* japanese;
-    const char* english;
-};
+// The language texts are shown in, an index into kLanguages; Japanese until
+// set. Set once, before the game starts (the faces read it when they open
+// their fonts).
+void setLanguage(int language);
+int language();
+const Language& current();
 
-// The table, in the file's order.
-extern const TranslationPair kEnglishTable[];
-extern const std::size_t kEnglishTableSize;
+// The translation of `id` (under `context`, "" for the game's own texts) in
+// `language`, or nullptr where it has none.
+const char* find(int language, const char* context, const char* id);
 
-// The language texts are shown in; Japanese until set. Set once, before the
-// game starts (the faces read it when they open their fonts).
-void setLanguage(Language language);
-Language language();
-
-// The English for a text the game draws, or nullptr when the table has none.
-const char* englishFor(const char* japanese);
-
-// The text as the player is shown it: `text` itself in Japanese; in English
-// the table's entry, or, with none, `text` after one line on stderr (once a
-// text) saying it has no English.
+// A text the game draws, as the player is shown it: `text` itself in
+// Japanese; else the language's translation, else the English, else `text`,
+// with one line on stderr (once a text) naming what is missing.
 const char* shownText(const char* text);
 
-}  // namespace platform
+// One of the words outside the game, in the current language; with none,
+// in English, then as given (the Japanese).
+const char* words(const char* context, const char* id);
+
+// The same for a text with plural forms, chosen by the language's rule
+// for `n`.
+const char* words(const char* context, const char* id, const char* idPlural, long n);
+
+// A line break in a text, as the tables and the messages about them write it.
+std::string oneLine(const char* text);
+
+}  // namespace lang

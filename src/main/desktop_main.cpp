@@ -1,10 +1,13 @@
 // The game's entry point. "--help" and "--version" answer and exit,
-// "--lang ja|en" chooses the language; every other argument is ignored.
+// "--lang CODE" chooses the language; every other argument is ignored.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "language/language_choice.h"
+#include "language/translation.h"
 #include "main/game_loop.h"
 #include "platform/problems.h"
 #include "platform/sdl/asset_pack.h"
@@ -16,54 +19,67 @@
 
 namespace {
 
-const char kHelp[] =
-    "Usage: olvend [--lang ja|en] [--help | --version]\n"
-    "\n"
-    "Olvend: a short exploration game, in Japanese or English. A student\n"
-    "preparing for his entrance exams walks around his room and reaches one\n"
-    "of three endings.\n"
-    "\n"
-    "Language: --lang ja or --lang en; else the environment variable\n"
-    "OLVEND_LANG (ja or en); else your own language (LANGUAGE, LC_ALL,\n"
-    "LC_MESSAGES, LANG; on Windows, the language Windows is shown in):\n"
-    "Japanese for Japanese, for the C and POSIX locales and where none is set,\n"
-    "English for any other.\n"
-    "\n"
-    "Controls: arrow keys or W A S D to walk, Return (pad A) to examine and\n"
-    "confirm, Z to confirm, X (pad B) for the menu, Escape to quit.\n"
-    "F11 or Alt+Return switches between the window and full screen; the\n"
-    "window can be resized and the picture keeps its shape.\n"
-    "M mutes the music and brings it back.\n"
-    "\n"
-    "Pictures and music are read from the folders \"img\" and \"mp3\" of the\n"
-    "current directory. Where it has neither, the installed ones are used.\n"
-    "\n"
-    "Any other argument is ignored.\n";
+// --help's paragraphs, as written in Japanese and translated under the
+// context "help"; after the one about the language, the codes, each with
+// the language's own name.
+constexpr const char* kHelpParagraphs[] = {
+    "Olvend：短い探索ゲーム。受験を控えた学生が自分の部屋を歩き回り、\n"
+    "三つのエンディングのどれかにたどり着きます。",
+    "言語：--lang CODE、なければ環境変数 OLVEND_LANG、なければあなたの言語\n"
+    "（LANGUAGE、LC_ALL、LC_MESSAGES、LANG。Windows では Windows の表示言語）。\n"
+    "C と POSIX のロケール、または何も設定されていなければ日本語、\n"
+    "一覧にないほかの言語なら英語です。CODE は次のいずれか：",
+    "操作：矢印キーか W A S D で歩く、Return（パッドの A）で調べる・決定、\n"
+    "Z で決定、X（パッドの B）でメニュー、Escape で終了。\n"
+    "F11 か Alt+Return でウィンドウと全画面を切り替え。ウィンドウの大きさは\n"
+    "変えられ、絵は形を保ちます。M で音楽を消し、もう一度押すと戻ります。",
+    "絵と音楽は今いるディレクトリの「img」と「mp3」フォルダーから読みます。\n"
+    "どちらもなければ、インストールされたものを使います。",
+    "ほかの引数は無視します。",
+};
+constexpr int kLanguageParagraph = 1;
+
+std::string helpText() {
+    std::string text = "Usage: olvend [--lang CODE] [--help | --version]\n";
+    for (int i = 0; i < static_cast<int>(std::size(kHelpParagraphs)); ++i) {
+        text += std::string("\n") + lang::words("help", kHelpParagraphs[i]) + "\n";
+        if (i != kLanguageParagraph) continue;
+        for (std::size_t k = 0; k < lang::kLanguageCount; ++k) {
+            std::string code = lang::kLanguages[k].code;
+            code.resize(std::max<std::size_t>(code.size(), 7), ' ');
+            text += "  " + code + lang::kLanguages[k].name + "\n";
+        }
+    }
+    return text;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* lang = nullptr;
+    const char* language = nullptr;
+    bool help = false;
+    bool version = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--lang") == 0) {
-            lang = i + 1 < argc ? argv[++i] : "";
-            continue;
-        }
-        if (std::strncmp(argv[i], "--lang=", 7) == 0) {
-            lang = argv[i] + 7;
-            continue;
-        }
-        if (std::strcmp(argv[i], "--help") == 0) {
-            std::fputs(kHelp, stdout);
-            return 0;
-        }
-        if (std::strcmp(argv[i], "--version") == 0) {
-            std::puts("olvend " OLVEND_VERSION);
-            return 0;
+            language = i + 1 < argc ? argv[++i] : "";
+        } else if (std::strncmp(argv[i], "--lang=", 7) == 0) {
+            language = argv[i] + 7;
+        } else if (std::strcmp(argv[i], "--help") == 0) {
+            help = true;
+        } else if (std::strcmp(argv[i], "--version") == 0) {
+            version = true;
         }
     }
     std::string problem;
-    platform::setLanguage(platform::chooseLanguage(lang, problem));
+    lang::setLanguage(lang::chooseLanguage(language, problem));
+    if (help) {
+        std::fputs(helpText().c_str(), stdout);
+        return 0;
+    }
+    if (version) {
+        std::puts("olvend " OLVEND_VERSION);
+        return 0;
+    }
     if (!problem.empty()) platform::reportProblem(problem);
     // Before the game starts: it opens "img/..." and "mp3/..." relative to
     // wherever the process stands.

@@ -1,6 +1,7 @@
 // The browser build's entry points, called by the page (site/page.js):
-//   olvend_language(en)  before the start: the texts in English (1) or
-//                        Japanese (0), as the page chose (site/language.js)
+//   olvend_language(i)   before the start: the texts in language i, its
+//                        place in the page's LANGUAGES (languages.js) and in
+//                        the game's table alike, as the page chose
 //   olvend_start()       once the pack is loaded: starts the game and runs
 //                        one game frame per 1/60 s on animation frames
 //   olvend_touch(f, b, t) a finger on the on-screen pad (WebInput::touch)
@@ -106,9 +107,7 @@ private:
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void olvend_language(int english) {
-    platform::setLanguage(english != 0 ? platform::Language::English : platform::Language::Japanese);
-}
+EMSCRIPTEN_KEEPALIVE void olvend_language(int language) { lang::setLanguage(language); }
 
 EMSCRIPTEN_KEEPALIVE void olvend_start() {
     if (live) return;

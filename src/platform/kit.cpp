@@ -3,7 +3,7 @@
 //
 // Texts are recorded as the game gave them and handed to the face in the
 // player's language (language/translation.h): the trace is the same in
-// every language, and every face draws the same English.
+// every language, and every face draws the same translation.
 #include "platform/kit.h"
 
 #include <cstdarg>
@@ -66,7 +66,7 @@ void attach(Input* input, Output* output, Recorder* recorder) {
 }
 
 void prepareText(const char* text, unsigned color) {
-    if (face.output != nullptr && text != nullptr) face.output->prepareText(shownText(text), color);
+    if (face.output != nullptr && text != nullptr) face.output->prepareText(lang::shownText(text), color);
 }
 
 void detach() {
@@ -166,7 +166,7 @@ int ChangeFontType(int fontType) {
 
 int DrawString(int x, int y, const char* text, unsigned color, unsigned /*edgeColor*/) {
     record("DrawString", x, y, text, JsonColor{color});
-    if (face.output != nullptr) face.output->drawText(x, y, platform::shownText(text), color);
+    if (face.output != nullptr) face.output->drawText(x, y, lang::shownText(text), color);
     return 0;
 }
 
@@ -178,7 +178,7 @@ int DrawFormatString(int x, int y, unsigned color, const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     record("DrawFormatString", x, y, JsonColor{color}, text);
-    if (face.output != nullptr) face.output->drawText(x, y, platform::shownText(text), color);
+    if (face.output != nullptr) face.output->drawText(x, y, lang::shownText(text), color);
     return 0;
 }
 

@@ -11,20 +11,6 @@ std::vector<FileProblem> kept;
 bool gathering = kShowsProblemsBox;
 ProblemLog* listening = nullptr;
 
-// "font/ipag.ttf" for "C:\games\olvend\font/ipag.ttf" in "C:\games\olvend\",
-// with backslashes throughout: how Explorer shows the player's own folder.
-std::string shownName(const std::string& file, const std::string& folder) {
-    std::string name = file;
-    if (!folder.empty() && name.size() > folder.size() && name.compare(0, folder.size(), folder) == 0) {
-        name.erase(0, folder.size());
-        while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.erase(0, 1);
-    }
-    for (char& c : name) {
-        if (c == '/') c = '\\';
-    }
-    return name;
-}
-
 }  // namespace
 
 void reportProblem(const std::string& line) {
@@ -66,18 +52,6 @@ std::vector<FileProblem> endGathering() {
     std::vector<FileProblem> problems;
     problems.swap(kept);
     return problems;
-}
-
-std::string problemsBoxText(const std::vector<FileProblem>& problems, const std::string& folder) {
-    std::string text = problems.size() == 1 ? "A file of the game is missing or damaged:\n\n"
-                                            : "Some files of the game are missing or damaged:\n\n";
-    for (const FileProblem& problem : problems) {
-        text += shownName(problem.file, folder) + (problem.missing ? " is missing: " : " cannot be read: ") +
-                problem.without + ".\n";
-    }
-    text += problems.size() == 1 ? "\nThe game plays on without it. Unpacking the zip again puts it back."
-                                 : "\nThe game plays on without them. Unpacking the zip again puts them back.";
-    return text;
 }
 
 }  // namespace platform

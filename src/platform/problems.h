@@ -29,10 +29,11 @@ struct FileProblem {
     std::string without;  // what the game does without it: "the game plays without text"
 };
 
-// What the game does without a file, as the box says it.
-inline constexpr const char* kWithoutText = "the game plays without text";
-inline constexpr const char* kWithoutPicture = "the game plays without this picture";
-inline constexpr const char* kWithoutMusic = "the game plays without this music";
+// What the game does without a file, as the box says it: in Japanese, the
+// box's language translating it (context "problems").
+inline constexpr const char* kWithoutText = "文字なしで遊べます";
+inline constexpr const char* kWithoutPicture = "この絵なしで遊べます";
+inline constexpr const char* kWithoutMusic = "この音楽なしで遊べます";
 
 // Writes "olvend: LINE" on stderr (or, while a ProblemLog is open, into it).
 void reportProblem(const std::string& line);
@@ -71,10 +72,5 @@ private:
     ProblemLog* before_;
     std::vector<std::string> lines_;
 };
-
-// The message box's text: one line a file, named relative to `folder` (the
-// game's own folder, where the zip was unpacked) when it lies inside it, with
-// Windows' backslashes, and what the game does without it.
-std::string problemsBoxText(const std::vector<FileProblem>& problems, const std::string& folder);
 
 }  // namespace platform

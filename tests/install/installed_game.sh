@@ -53,13 +53,16 @@ icon=$prefix/share/icons/hicolor/256x256/apps/olvend.png
 echo "$name: --help and --version, without a display"
 mkdir -p "$work/quiet"
 set +e
-(cd "$work/quiet" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" --help >"$work/help" 2>"$work/help.err")
+(cd "$work/quiet" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" --lang en --help >"$work/help" 2>"$work/help.err")
 status=$?
 set -e
 [ "$status" = 0 ] || fail "--help ended with $status"
 grep -q '^Usage: olvend' "$work/help" || fail "--help prints no usage"
 grep -q 'F11' "$work/help" || fail "--help does not name the full-screen key"
 grep -q '^M mutes' "$work/help" || fail "--help does not name the mute key"
+grep -qE '^  zh_TW +繁體中文$' "$work/help" || fail "--help does not list the languages by their codes and own names"
+help_ja=$(cd "$work/quiet" && env -u DISPLAY -u WAYLAND_DISPLAY LANG=ja_JP.UTF-8 "$game" --help) || fail "--help in Japanese failed"
+grep -q '^操作：' <<<"$help_ja" || fail "--help does not speak Japanese to a Japanese player"
 [ ! -s "$work/help.err" ] || fail "--help wrote on stderr"
 version=$(cd "$work/quiet" && env -u DISPLAY -u WAYLAND_DISPLAY "$game" --version) || fail "--version failed"
 grep -qxE 'olvend [0-9]+\.[0-9]+\.[0-9]+' <<<"$version" || fail "--version printed: $version"

@@ -71,7 +71,7 @@ if [ -z "$texts" ]; then
     build=${OLVEND_HOST_BUILD:-$root/build-host}
     cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOLVEND_DESKTOP=OFF -DOLVEND_BUILD_TESTS=OFF >/dev/null
     cmake --build "$build" --target olvend-texts -j 2 >/dev/null
-    texts=$build/tools/fontsubset/olvend-texts
+    texts=$build/tools/texts/olvend-texts
 fi
 
 dir=$(dirname "$out")

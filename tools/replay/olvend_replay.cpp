@@ -2,7 +2,7 @@
 // inputs and prints what happened.
 //
 //   olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] [--size WxH] [--render] [--pacing]
-//                 [--lang ja|en] SCRIPT
+//                 [--lang CODE] SCRIPT
 //
 // SCRIPT is a path or - for standard input (format: platform/scripted/script.h).
 // --trace prints one JSON object per line: frame 0 after startup, then one
@@ -22,7 +22,7 @@
 //   and prints on stderr the frame rate achieved and the spread of frame
 //   times: "pacing: mode=timer|vsync renderer=NAME frames=F fps=R p50=A ms
 //   p99=B ms worst=C ms". Under Xvfb: xvfb-run -a olvend-replay --pacing SCRIPT
-// --lang ja|en draws the texts in that language: Japanese unless asked,
+// --lang CODE draws the texts in that language: Japanese unless asked,
 //   whatever the machine's locale, so that pictures compare alike anywhere.
 // None of them changes what is printed on stdout.
 #include <unistd.h>
@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "language/language_choice.h"
+#include "language/translation.h"
 #include "main/game_loop.h"
 #include "main/trace.h"
 #include "platform/backend.h"
@@ -62,7 +63,7 @@ struct Options {
     std::map<long long, std::vector<std::string>> shots;  // iteration -> files
     bool render = false;
     bool pacing = false;
-    platform::Language language = platform::Language::Japanese;
+    int language = lang::kJapanese;
     int width = 0;  // 0: the picture's own size
     int height = 0;
 };
@@ -70,7 +71,7 @@ struct Options {
 int usage(const char* message) {
     std::fprintf(stderr,
                  "olvend-replay: %s\nusage: olvend-replay [--trace] [--assets DIR] [--shot N=FILE.png ...] "
-                 "[--size WxH] [--render] [--pacing] [--lang ja|en] SCRIPT\n",
+                 "[--size WxH] [--render] [--pacing] [--lang CODE] SCRIPT\n",
                  message);
     return 2;
 }
@@ -123,9 +124,9 @@ bool parseOptions(int argc, char** argv, Options& options, std::string& error) {
                 return false;
             }
         } else if (std::strcmp(arg, "--lang") == 0) {
-            const auto language = ++i < argc ? platform::languageNamed(argv[i]) : std::nullopt;
+            const auto language = ++i < argc ? lang::languageNamed(argv[i]) : std::nullopt;
             if (!language) {
-                error = "--lang needs ja or en";
+                error = "--lang needs one of " + lang::languageCodes();
                 return false;
             }
             options.language = *language;
@@ -188,7 +189,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    platform::setLanguage(options.language);
+    lang::setLanguage(options.language);
     platform::ScriptInput input(std::move(script));
     platform::NullOutput nullOutput;
     platform::OffscreenOutput offscreen;

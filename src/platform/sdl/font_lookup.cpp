@@ -19,19 +19,27 @@ bool readable(const std::string& path) {
 }  // namespace
 
 FontChoice findGameFont() {
-    const bool english = language() == Language::English;
-    const std::string system = english ? kSystemEnglishFontFile : kSystemFontFile;
-    std::string bundled = english ? kBundledEnglishFontFile : kBundledFontFile;
+    const lang::Font& font = *lang::current().font;
+    std::string bundled = std::string(kBundledFontFolder) + font.shipped + ".ttf";
     if (char* base = SDL_GetBasePath()) {
         bundled = base + bundled;
         SDL_free(base);
     }
+#ifdef _WIN32
+    const std::string system;  // no Debian paths to try, nor to name
+#else
+    const std::string system = font.file;
+#endif
     FontChoice choice;
-    for (const std::string& candidate : {bundled, system}) {
-        if (!candidate.empty() && readable(candidate)) {
-            choice.file = candidate;
-            return choice;
-        }
+    // The shipped subset holds one face; the system's file may hold several.
+    if (readable(bundled)) {
+        choice.file = bundled;
+        return choice;
+    }
+    if (!system.empty() && readable(system)) {
+        choice.file = system;
+        choice.index = font.index;
+        return choice;
     }
     choice.problem = "looked for " + bundled;
     if (!system.empty()) choice.problem += " and " + system;

@@ -6,6 +6,9 @@
 
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/problems.h"
 
 namespace platform {
 
@@ -15,5 +18,11 @@ namespace platform {
 // without the box. Ends the gathering either way. True when a box was
 // shown (or tried).
 bool showProblemsBox(SDL_Window* parent, const std::function<void(const std::string&)>& shown);
+
+// The box's text, in the player's language: one line a file, named
+// relative to `folder` (the game's own folder, where the zip was unpacked)
+// when it lies inside it, with Windows' backslashes, and what the game does
+// without it.
+std::string problemsBoxText(const std::vector<FileProblem>& problems, const std::string& folder);
 
 }  // namespace platform

@@ -50,8 +50,8 @@ Uint32 nextCodePoint(const char* text, std::size_t length, std::size_t& bytes) {
 constexpr double kBoldShiftPerPixelOfHeight = static_cast<double>(TEXT_BOLD_SHIFT) / TEXT_CELL;
 
 // `rendered` is one line of `line` in ARGB8888, all in `color`.
-void embolden(TTF_Font* font, const std::string& line, SDL_Surface* rendered, unsigned color) {
-    const double shift = TTF_FontHeight(font) * kBoldShiftPerPixelOfHeight;
+void embolden(TTF_Font* font, int cell, const std::string& line, SDL_Surface* rendered, unsigned color) {
+    const double shift = cell * kBoldShiftPerPixelOfHeight;
     const int whole = static_cast<int>(shift);
     const double part = shift - whole;  // the last copy, partly opaque
     if (shift <= 0.0 || rendered->w <= 0) return;
@@ -111,12 +111,13 @@ void TextRaster::start(const std::string& fontFile) {
         choice.file = fontFile;
     }
     if (choice.file.empty()) {
-        reportFileProblem(choice.wanted,
-                          "no fixed-pitch Japanese font found (" + choice.problem + "); texts will not be drawn",
-                          kWithoutText);
+        reportFileProblem(
+            choice.wanted,
+            "no " + std::string(lang::current().name) + " font found (" + choice.problem + "); texts will not be drawn",
+            kWithoutText);
         return;
     }
-    font_ = TTF_OpenFont(choice.file.c_str(), kOpeningPoints);
+    font_ = TTF_OpenFontIndex(choice.file.c_str(), kOpeningPoints, choice.index);
     if (font_ == nullptr) {
         reportFileProblem(choice.file,
                           "cannot open font \"" + choice.file + "\" (" + TTF_GetError() + "); texts will not be drawn",
@@ -132,21 +133,34 @@ void TextRaster::stop() {
     antialiased_ = false;
 }
 
-// Finds the point size whose line height is exactly the cell (or the
-// nearest below). Sizing the one open font keeps whatever style it was given.
+// Finds the point size whose em is the cell: IPAGothic's line height is its
+// em, so there the line height is exactly the cell (or the nearest below).
+// A face whose lines are taller than its em (Noto Sans CJK's by nearly
+// half) is sized by the same em, so that its characters stand as large as
+// the Japanese, and its lines are raised to IPAGothic's baseline
+// (TEXT_ASCENT). Sizing the one open font keeps whatever style it was given.
 void TextRaster::setCellHeight(int cell) {
     if (font_ == nullptr) return;
-    int points = cell;
-    TTF_SetFontSize(font_, points);
-    while (TTF_FontHeight(font_) > cell && points > 1) TTF_SetFontSize(font_, --points);
-    while (points < cell * 2) {
-        TTF_SetFontSize(font_, points + 1);
-        if (TTF_FontHeight(font_) > cell) {
-            TTF_SetFontSize(font_, points);
-            break;
+    cell_ = cell;
+    constexpr int kMeasuringPoints = 200;
+    TTF_SetFontSize(font_, kMeasuringPoints);
+    if (TTF_FontHeight(font_) > kMeasuringPoints * 21 / 20) {
+        TTF_SetFontSize(font_, cell);  // a tall-lined face: its em is the cell
+    } else {
+        int points = cell;
+        TTF_SetFontSize(font_, points);
+        while (TTF_FontHeight(font_) > cell && points > 1) TTF_SetFontSize(font_, --points);
+        while (points < cell * 2) {
+            TTF_SetFontSize(font_, points + 1);
+            if (TTF_FontHeight(font_) > cell) {
+                TTF_SetFontSize(font_, points);
+                break;
+            }
+            ++points;
         }
-        ++points;
     }
+    const int ascent = static_cast<int>(std::lround(static_cast<double>(TEXT_ASCENT) * cell / TEXT_CELL));
+    raise_ = std::max(0, TTF_FontAscent(font_) - ascent);
 }
 
 // SDL_ttf has no line-skip setting: each line is rendered on its own and
@@ -169,7 +183,7 @@ SDL_Surface* TextRaster::rasterise(const char* text, unsigned color, int lineAdv
             SDL_FreeSurface(rendered);
             rendered = converted;
         }
-        if (rendered != nullptr) embolden(font_, line, rendered, color);
+        if (rendered != nullptr) embolden(font_, cell_, line, rendered, color);
         if (rendered != nullptr && rendered->w > width) width = rendered->w;
         lines.push_back(rendered);
         if (end == nullptr) break;
@@ -178,12 +192,13 @@ SDL_Surface* TextRaster::rasterise(const char* text, unsigned color, int lineAdv
     auto lineTop = [&](std::size_t line) {
         return static_cast<int>(std::lround(static_cast<double>(line) * lineAdvance * scale));
     };
-    // A line's cell is the face's height. English letters reach below it
-    // (IPAPGothic's g, j, p, y by 2 to 3 pixels at 28): there the block
-    // grows so that no ink is cut off. Japanese keeps its fixed cells.
-    int height = lineTop(lines.size() - 1) + TTF_FontHeight(font_);
-    for (std::size_t i = 0; i < lines.size() && language() == Language::English; ++i) {
-        if (lines[i] != nullptr) height = std::max(height, lineTop(i) + lines[i]->h);
+    // A line's cell is the cell's height. In a proportional face letters
+    // reach below it (IPAPGothic's g, j, p, y by 2 to 3 pixels at 28): there
+    // the block grows so that no ink is cut off. Japanese keeps its fixed
+    // cells.
+    int height = lineTop(lines.size() - 1) + cell_;
+    for (std::size_t i = 0; i < lines.size() && !lang::current().font->fixed; ++i) {
+        if (lines[i] != nullptr) height = std::max(height, lineTop(i) + lines[i]->h - raise_);
     }
     SDL_Surface* block = nullptr;
     if (width > 0) block = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -192,7 +207,7 @@ SDL_Surface* TextRaster::rasterise(const char* text, unsigned color, int lineAdv
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i] == nullptr) continue;
             SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
-            SDL_Rect at{0, lineTop(i), lines[i]->w, lines[i]->h};
+            SDL_Rect at{0, lineTop(i) - raise_, lines[i]->w, lines[i]->h};
             SDL_BlitSurface(lines[i], nullptr, block, &at);
         }
     }

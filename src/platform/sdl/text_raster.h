@@ -1,4 +1,4 @@
-// The game's texts rasterised with SDL_ttf: IPAGothic (font_lookup.h) made
+// The game's texts rasterised with SDL_ttf: the language's face (font_lookup.h) made
 // semi-bold, each line of a text on its own, all in one ARGB8888 surface.
 // Needs no renderer; the canvas makes the surfaces into textures and caches
 // them.
@@ -33,7 +33,7 @@ public:
 
     bool hasFont() const { return font_ != nullptr; }
     // The height of a character cell as sized, 0 without a font.
-    int cellHeight() const { return font_ != nullptr ? TTF_FontHeight(font_) : 0; }
+    int cellHeight() const { return font_ != nullptr ? cell_ : 0; }
 
     // `text` in `color`, its lines `lineAdvance` x `scale` pixels apart, as
     // a new surface (free it with SDL_FreeSurface); nullptr for a text with
@@ -42,6 +42,8 @@ public:
 
 private:
     TTF_Font* font_ = nullptr;
+    int cell_ = 0;   // the cell's height in pixels, as sized
+    int raise_ = 0;  // how far the face's lines are raised to the game's baseline
     bool ttfStarted_ = false;
     bool antialiased_ = false;
 };

@@ -1,0 +1,48 @@
+#include "language/phrases.h"
+
+#include "platform/problems.h"
+
+namespace lang {
+
+using namespace phrase;
+
+extern const Phrase kPhrases[] = {
+    {"page:start", "キーを押すか、タップしてスタート", nullptr,
+     "The web page: the hint over the game before the first key or tap, which starts the sound."},
+    {"page:ended", "ゲームは終了しました", nullptr, "The web page: the panel once the game has ended."},
+    {"page:again", "もう一度遊ぶ", nullptr, "The web page: the button on that panel that starts the game again."},
+    {"page:failed", "ゲームを読み込めませんでした", nullptr,
+     "The web page: the panel when the game could not be loaded."},
+    {"page:fullscreen", "全画面 (F11)", nullptr, "The web page: the full-screen button's label."},
+    {"page:loading", "読み込み中", nullptr, "The web page: the loading screen's label, for screen readers."},
+    {"page:language", "言語", nullptr, "The web page: the language menu's label."},
+    {"page:selected", "（選択中）", nullptr,
+     "The web page: what a screen reader reads after the selected entry of a menu or a prompt. Give it its own "
+     "spaces and brackets, as it is appended to the entry as it stands (English: \" (selected)\")."},
+    {"help", kHelpAbout, nullptr, "olvend --help: what the game is. Lines of at most 76 columns."},
+    {"help", kHelpLanguage, nullptr,
+     "olvend --help: how the language is chosen; the list of codes follows it. Keep --lang CODE, OLVEND_LANG "
+     "and the variables' names as they are. Lines of at most 76 columns."},
+    {"help", kHelpControls, nullptr, "olvend --help: the controls. Lines of at most 76 columns."},
+    {"help", kHelpPack, nullptr, "olvend --help: where the pictures and music are read from."},
+    {"help", kHelpOther, nullptr, "olvend --help: the last line."},
+    {"problems", kBoxHeading, kBoxHeadingSeveral,
+     "The Windows message box that names the files missing or damaged at start: its first line, for one file "
+     "or for several."},
+    {"problems", kBoxMissing, nullptr,
+     "The Windows message box: one line for a missing file. Keep {file} (the file's name) and {without} "
+     "(one of the three phrases below)."},
+    {"problems", kBoxUnreadable, nullptr, "The Windows message box: one line for a damaged file, as above."},
+    {"problems", platform::kWithoutText, nullptr, "The Windows message box: what the game does without its font."},
+    {"problems", platform::kWithoutPicture, nullptr,
+     "The Windows message box: what the game does without one of its pictures."},
+    {"problems", platform::kWithoutMusic, nullptr,
+     "The Windows message box: what the game does without one of its pieces of music."},
+    {"problems", kBoxClosing, kBoxClosingSeveral,
+     "The Windows message box: its last line, for one missing file or for several."},
+    {"picture", kHowToPlayHeading, nullptr,
+     "The heading painted at the top of the how-to-play picture, at x 40: at most 400 px at 28 px."},
+};
+extern const unsigned kPhraseCount = sizeof kPhrases / sizeof kPhrases[0];
+
+}  // namespace lang

@@ -1,0 +1,48 @@
+// Every text the game can show, and where the playthroughs draw it: the
+// screen, the place, and how far to the right its lines may run. Both the
+// template's notes for translators (olvend-texts --pot) and the test that
+// every translation fits its place read it from here.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace texts {
+
+struct Place {
+    int screen;  // the game's ScreenId
+    int x;
+    int y;
+    int right;  // the x its lines must end by
+};
+
+struct GameText {
+    std::string text;           // the Japanese, as the game draws it
+    std::vector<Place> places;  // each distinct place it was drawn at, in the order met
+};
+
+// The right edges of the rooms: the title picture's panel (inner edge at
+// x 506) and, for the pause menu, the room's frame (546), each less a few
+// pixels of margin; the screen's edge; the gap kept before the answers
+// beside a message.
+inline constexpr int kTitleMenuRight = 506 - 6;
+inline constexpr int kPauseMenuRight = 546 - 6;
+inline constexpr int kScreenRight = 800;
+inline constexpr int kGapBeforeAnswers = 12;
+// A text's lines: each this high, this far below the one before.
+inline constexpr int kLineHeight = 28;
+inline constexpr int kLineAdvance = 29;
+
+// Plays startup, then each script (its text, not its file name), in
+// Japanese, and gathers every text met, prepared or drawn, in the order
+// first met. False with `error` set when a script cannot be read or the
+// game does not start.
+bool playTexts(const std::vector<std::string>& scripts, std::vector<GameText>& found, std::string& error);
+
+// The scripted playthroughs of tests/scripts, read.
+std::vector<std::string> playthroughScripts(const std::string& sourceDir);
+
+// "the title screen", "the room"...: a screen's name, for the notes.
+const char* screenName(int screen);
+
+}  // namespace texts
