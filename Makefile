@@ -15,7 +15,8 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What the game itself needs to be built and played (make run).
 PACKAGES_GAME := build-essential cmake pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
-	fonts-ipafont-gothic
+	gettext python3 \
+	fonts-ipafont-gothic fonts-dejavu-core fonts-noto-cjk
 
 # What make check needs beside the game: the C++ tests and the windows,
 # packages and fonts they look at. No cross compiler, no browser.
@@ -211,10 +212,9 @@ WEB_NODE_PATH := /usr/share/nodejs
 web: deps
 	NODE_PATH=$(WEB_NODE_PATH) cmake --preset web -B $(WEB_BUILD)
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
-	rm -f $(WEB_BUILD)/site/fonts/*.ttf  # a build's older fonts
-	tools/fontsubset/make-subset.sh $(WEB_BUILD)/site/fonts/olvend-gothic.woff2 \
+	rm -rf $(WEB_BUILD)/site/fonts  # a build's older fonts
+	tools/fontsubset/make-subsets.sh $(WEB_BUILD)/site/fonts woff2 \
 	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
-	tools/fontsubset/make-subset.sh --english $(WEB_BUILD)/site/fonts/olvend-pgothic.woff2
 	src/platform/web/make-site.sh $(WEB_BUILD)/game $(WEB_BUILD)/site assets
 
 # The browser tests (tests/web): the site in Debian's Chromium, Firefox ESR

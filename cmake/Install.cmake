@@ -99,5 +99,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://olvend.example/)
 # C and C++ runtimes), with the versions their symbols need: dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added by hand: the font draws every text.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic")
+# The faces the languages are drawn in (po/fonts.tsv), from Debian.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core, fonts-noto-cjk")
 include(CPack)

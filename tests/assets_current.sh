@@ -10,8 +10,10 @@ trap 'rm -rf "$out"' EXIT
 # A sanitised build of the generator is still a tool run: its leaks are not the game's.
 ASAN_OPTIONS=detect_leaks=0 "$gen" "$out" --no-music > /dev/null || { echo "olvend-assetgen failed"; exit 1; }
 status=0
-for f in "$pack"/img/*; do
-  name=$(basename "$f")
+# Every picture, the languages' variants (img/CODE/) included.
+for f in "$pack"/img/* "$pack"/img/*/*; do
+  [ -f "$f" ] || continue
+  name=${f#"$pack"/img/}
   [ -f "$out/img/$name" ] || { echo "$name: not made by the generator"; status=1; continue; }
   # A pixel counts as different beyond 1% in any channel (JPEG rounding).
   differ=$(compare -metric AE -fuzz 1% "$f" "$out/img/$name" null: 2>&1)
@@ -20,7 +22,9 @@ for f in "$pack"/img/*; do
     status=1
   fi
 done
-for f in "$out"/img/*; do
-  [ -f "$pack/img/$(basename "$f")" ] || { echo "$(basename "$f"): painted but not committed"; status=1; }
+for f in "$out"/img/* "$out"/img/*/*; do
+  [ -f "$f" ] || continue
+  name=${f#"$out"/img/}
+  [ -f "$pack/img/$name" ] || { echo "$name: painted but not committed"; status=1; }
 done
 exit $status

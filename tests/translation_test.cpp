@@ -324,16 +324,19 @@ TEST(TranslationFit, EveryLineFitsItsPlaceInItsLanguagesFace) {
                                     ? text.text.c_str()
                                     : lang::find(static_cast<int>(language), "", text.text.c_str());
             ASSERT_NE(shown, nullptr) << code << ": " << text.text;
-            for (const std::string& line : linesOf(shown)) {
-                const int width = face.width(line);
+            const std::vector<std::string> lines = linesOf(shown);
+            for (std::size_t row = 0; row < lines.size(); ++row) {
+                const int width = face.width(lines[row]);
                 for (const texts::Place& place : text.places) {
-                    EXPECT_LE(place.x + width, place.right)
-                        << code << ": \"" << line << "\" in " << texts::screenName(place.screen) << " at (" << place.x
-                        << ", " << place.y << ") is " << width << " px wide; its room ends at x " << place.right;
-                    if (place.right - place.x - width < closest) {
-                        closest = place.right - place.x - width;
-                        closestLine = line + " (" + std::to_string(width) + " px from x " + std::to_string(place.x) +
-                                      ", room to x " + std::to_string(place.right) + ")";
+                    const int right = place.rightAt(place.y + static_cast<int>(row) * texts::kLineAdvance);
+                    EXPECT_LE(place.x + width, right)
+                        << code << ": \"" << lines[row] << "\" in " << texts::screenName(place.screen) << " at ("
+                        << place.x << ", " << place.y << "), line " << row + 1 << ", is " << width
+                        << " px wide; its room ends at x " << right;
+                    if (right - place.x - width < closest) {
+                        closest = right - place.x - width;
+                        closestLine = lines[row] + " (" + std::to_string(width) + " px from x " +
+                                      std::to_string(place.x) + ", room to x " + std::to_string(right) + ")";
                     }
                 }
             }

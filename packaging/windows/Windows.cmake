@@ -4,8 +4,10 @@
 #   olvend-VERSION-windows-x64/
 #     olvend.exe          64-bit, a GUI program, every library linked in
 #     img/ mp3/           the default pack, found beside the exe
-#     font/ipag.ttf       IPAGothic, unmodified (Windows has no such face)
-#     font/ipagp.ttf      IPAPGothic, unmodified, for English
+#     font/               each language's face, cut down to the characters the
+#                         game draws in it and renamed (tools/fontsubset):
+#                         Windows has none of them; their licences and a note
+#                         beside them
 #     README.txt
 #     licenses/           the licences of everything above, with the versions
 #
@@ -45,8 +47,6 @@ target_link_options(olvend PRIVATE -mwindows -static -static-libgcc -static-libs
 
 set(OLVEND_ZIP_NAME olvend-${PROJECT_VERSION}-windows-x64)
 set(stage ${CMAKE_BINARY_DIR}/${OLVEND_ZIP_NAME})
-set(OLVEND_FONT_FILE /usr/share/fonts/opentype/ipafont-gothic/ipag.ttf)
-set(OLVEND_FONT_LICENSE /usr/share/doc/fonts-ipafont-gothic/copyright)
 # Every licence of what the zip holds, as FILE=NAME: each Debian package's
 # copyright file, under the package's name with .txt, which Windows opens in
 # Notepad.
@@ -57,7 +57,6 @@ set(licenses
   ${OLVEND_WINDOWS_DEPS}/licenses/sdl2-mixer.copyright=sdl2-mixer.txt
   ${OLVEND_WINDOWS_DEPS}/licenses/mpg123.copyright=mpg123.txt
   ${OLVEND_WINDOWS_DEPS}/licenses/freetype.copyright=freetype.txt
-  ${OLVEND_FONT_LICENSE}=ipafont-gothic.txt
   /usr/share/doc/gcc-mingw-w64-base/copyright=gcc-runtime.txt
   /usr/share/doc/mingw-w64-common/copyright=mingw-w64-runtime.txt
   ${PROJECT_SOURCE_DIR}/LICENSE=olvend-LICENSE.txt)
@@ -74,8 +73,7 @@ add_custom_command(
   COMMAND ${CMAKE_STRIP} -o ${stage}/olvend.exe $<TARGET_FILE:olvend>
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/img ${stage}/img
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/mp3 ${stage}/mp3
-  COMMAND ${CMAKE_COMMAND} -E copy ${OLVEND_FONT_FILE} ${stage}/font/ipag.ttf
-  COMMAND ${CMAKE_COMMAND} -E copy /usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf ${stage}/font/ipagp.ttf
+  COMMAND sh ${PROJECT_SOURCE_DIR}/tools/fontsubset/make-subsets.sh ${stage}/font ttf
   ${copy_licenses}
   COMMAND ${CMAKE_COMMAND} -DOUT=${stage} -DVERSION=${PROJECT_VERSION} -DDEPS=${OLVEND_WINDOWS_DEPS}
           -DSOURCE=${PROJECT_SOURCE_DIR} -DCOMPILER=${CMAKE_CXX_COMPILER}
@@ -84,6 +82,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}
           ${CMAKE_COMMAND} -E tar cf ${OLVEND_ZIP_NAME}.zip --format=zip ${OLVEND_ZIP_NAME}
   DEPENDS olvend ${CMAKE_CURRENT_LIST_DIR}/README.txt ${CMAKE_CURRENT_LIST_DIR}/write-texts.cmake
+          ${PROJECT_SOURCE_DIR}/po/fonts.tsv ${PROJECT_SOURCE_DIR}/po/languages.tsv
   VERBATIM)
 add_custom_target(windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/${OLVEND_ZIP_NAME}.zip)
 

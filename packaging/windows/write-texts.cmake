@@ -9,7 +9,6 @@ file(WRITE ${OUT}/README.txt "${readme}")
 file(READ ${DEPS}/versions built)
 execute_process(COMMAND ${COMPILER} --version OUTPUT_VARIABLE compiler)
 string(REGEX REPLACE "\n.*" "" compiler "${compiler}")
-execute_process(COMMAND dpkg-query -W -f=\${Version} fonts-ipafont-gothic OUTPUT_VARIABLE font)
 set(text "Olvend ${VERSION} for Windows: what is bundled, and under which licence
 
 The game itself (code, pictures, music) is under the MIT licence
@@ -22,10 +21,9 @@ and the runtime of ${compiler}
 (libstdc++, libgcc, winpthreads: licences in gcc-runtime.txt and
 mingw-w64-runtime.txt).
 
-font/ipag.ttf is IPAGothic and font/ipagp.ttf IPAPGothic (for English),
-unmodified, from Debian's fonts-ipafont-gothic
-${font}, under the IPA Font License Agreement v1.0
-(ipafont-gothic.txt).
+The fonts in font/ are subsets of fonts Debian packages, one for each
+language's face; font/README.txt says which is which and how to put an
+original back, and their licences lie beside them (font/LICENSE-*.txt).
 
 Each of the other files here is a Debian package's copyright file, named
 after what it covers: every licence of that package, in full

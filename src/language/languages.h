@@ -19,19 +19,19 @@ struct Font {
 
 // One text and its translation.
 struct Message {
-    const char* context;          // "" for the texts the game draws; "page", "help", "problems", "picture"
-    const char* id;               // the Japanese, exactly as drawn
-    const char* idPlural;         // the Japanese for several, or nullptr for a text without plural forms
-    const char* const* forms;     // the translation: one, or one per plural form
+    const char* context;       // "" for the texts the game draws; "page", "help", "problems", "picture"
+    const char* id;            // the Japanese, exactly as drawn
+    const char* idPlural;      // the Japanese for several, or nullptr for a text without plural forms
+    const char* const* forms;  // the translation: one, or one per plural form
 };
 
 struct Language {
-    const char* code;                 // "ja", "zh_CN"...: --lang, OLVEND_LANG and ?lang= take it
-    const char* name;                 // its own name: "日本語", "Deutsch"
+    const char* code;  // "ja", "zh_CN"...: --lang, OLVEND_LANG and ?lang= take it
+    const char* name;  // its own name: "日本語", "Deutsch"
     const Font* font;
-    const char* const* locales;       // the user languages it is chosen for, nullptr-terminated
-    const Message* messages;          // sorted by context, then id (as strcmp orders them)
-    std::size_t messageCount;         // 0 for Japanese, the game's own language
+    const char* const* locales;  // the user languages it is chosen for, nullptr-terminated
+    const Message* messages;     // sorted by context, then id (as strcmp orders them)
+    std::size_t messageCount;    // 0 for Japanese, the game's own language
     int pluralCount;
     const unsigned char* pluralForms;  // the form for n = 0..199; past that, that of 100 + n % 100
 };

@@ -41,7 +41,8 @@ extern const Phrase kPhrases[] = {
     {"problems", kBoxClosing, kBoxClosingSeveral,
      "The Windows message box: its last line, for one missing file or for several."},
     {"picture", kHowToPlayHeading, nullptr,
-     "The heading painted at the top of the how-to-play picture, at x 40: at most 400 px at 28 px."},
+     "The heading painted at the top of the how-to-play picture, from x 52, 40 px high: at most 540 px wide "
+     "(a longer one is painted smaller)."},
 };
 extern const unsigned kPhraseCount = sizeof kPhrases / sizeof kPhrases[0];
 

@@ -10,8 +10,8 @@ namespace lang {
 struct Phrase {
     const char* context;  // "page:NAME" (the page looks its words up by NAME), "help", "problems", "picture"
     const char* id;
-    const char* plural;   // the Japanese for several, for a phrase with plural forms; else nullptr
-    const char* note;     // for translators: where it stands, how much room it has
+    const char* plural;  // the Japanese for several, for a phrase with plural forms; else nullptr
+    const char* note;    // for translators: where it stands, how much room it has
 };
 
 namespace phrase {

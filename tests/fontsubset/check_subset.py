@@ -1,15 +1,16 @@
 #!/usr/bin/python3
 """Checks the web font subset against the original and the game's texts.
 
-    check_subset.py SUBSET.ttf ORIGINAL.ttf TEXTS_FILE [FAMILY]
+    check_subset.py SUBSET ORIGINAL INDEX TEXTS_FILE FAMILY FIXED PACKAGE
 
-TEXTS_FILE holds the game's texts (olvend-texts over startup and the scripted
-playthroughs; for the English font, their English). FAMILY is the subset's
-name: "Olvend Gothic" (the default, fixed pitch) or "Olvend PGothic" (the
-proportional English one, whose widths are checked against the original
-alone). Checked: the subset's names and file name do not carry the
-original's name, as the IPA Font License asks of a derived font, while its
-copyright record stays; the licence and the note lie beside it; every
+as po/fonts.tsv describes the font: its original (INDEX: the face in a
+collection), its subset's family name, whether it sets full-width
+characters in fixed cells (FIXED 1), its Debian package. TEXTS_FILE holds
+the texts of the languages set in it (olvend-texts over startup and the
+scripted playthroughs). Checked: the subset's names and file name do not
+carry the original's name, as the IPA Font License and Bitstream Vera's
+ask of a modified font, while its copyright record stays; the licence and
+the note lie beside it; every
 character of the game's texts has a glyph; each kept character advances as
 in the original (full width one em, half width half an em), the vertical
 metrics are the original's and hinting is kept. Prints what is wrong and
@@ -26,28 +27,31 @@ NAME_IDS = (1, 3, 4, 6, 16, 17, 18, 20, 21, 22)
 
 
 def main(argv):
-    subset_path, original_path, texts_path = argv[1:4]
-    family = argv[4] if len(argv) > 4 else "Olvend Gothic"
-    fixed_pitch = family == "Olvend Gothic"
+    subset_path, original_path, index, texts_path, family, fixed, package = argv[1:8]
+    fixed_pitch = fixed == "1"
     subset = TTFont(subset_path)
-    original = TTFont(original_path)
+    original = TTFont(original_path, fontNumber=int(index))
     with open(texts_path, encoding="utf-8") as f:
         chars = sorted({c for c in f.read() if ord(c) >= 0x20})
     faults = []
 
-    if "ipa" in os.path.basename(subset_path).lower():
-        faults.append(f"file name {os.path.basename(subset_path)} carries the original's name")
+    # The names a modified font may not carry: IPA's, and Bitstream Vera's
+    # (DejaVu's); Noto's licence asks none, but the subset is renamed alike.
+    original_names = {original["name"].getDebugName(1), "IPA", "Vera", "Bitstream", "DejaVu", "Noto"}
+    for word in original_names:
+        if word and word.lower().replace(" ", "") in os.path.basename(subset_path).lower():
+            faults.append(f"file name {os.path.basename(subset_path)} carries the original's name {word!r}")
     for record in subset["name"].names:
-        if record.nameID in NAME_IDS and "IPA" in record.toUnicode().upper():
-            faults.append(f"name {record.nameID} (platform {record.platformID}, language {record.langID}) "
-                          f"is {record.toUnicode()!r}")
+        for word in original_names:
+            if record.nameID in NAME_IDS and word and word.upper() in record.toUnicode().upper():
+                faults.append(f"name {record.nameID} (platform {record.platformID}, language {record.langID}) "
+                              f"is {record.toUnicode()!r}")
     if subset["name"].getDebugName(1) != family:
         faults.append(f"family is {subset['name'].getDebugName(1)!r}, not {family!r}")
     if subset["name"].getDebugName(0) != original["name"].getDebugName(0):
         faults.append("the original's copyright record was not kept")
     folder = os.path.dirname(os.path.abspath(subset_path))
-    note = "README.txt" if fixed_pitch else "README-english.txt"
-    for name, words in (("LICENSE-IPA.txt", "IPA Font License Agreement v1.0"), (note, "Derived Program")):
+    for name, words in ((f"LICENSE-{package}.txt", "License"), ("README.txt", os.path.basename(subset_path))):
         path = os.path.join(folder, name)
         if not os.path.exists(path) or words not in open(path, encoding="utf-8").read():
             faults.append(f"{name} beside the font is missing or lacks {words!r}")
@@ -55,14 +59,14 @@ def main(argv):
     em = subset["head"].unitsPerEm
     cmap = subset.getBestCmap()
     original_cmap = original.getBestCmap()
-    glyphs = subset["glyf"]
+    glyphs = subset["glyf"] if "glyf" in subset else None
     for c in chars:
         code = f"U+{ord(c):04X} {c!r}"
         if ord(c) not in cmap:
             faults.append(f"{code} has no glyph")
             continue
         glyph = cmap[ord(c)]
-        if not c.isspace() and glyphs[glyph].numberOfContours == 0:
+        if glyphs is not None and not c.isspace() and glyphs[glyph].numberOfContours == 0:
             faults.append(f"{code} maps to an empty glyph")
         advance = subset["hmtx"][glyph][0]
         if advance != original["hmtx"][original_cmap[ord(c)]][0]:
@@ -82,7 +86,7 @@ def main(argv):
         if table in original and table not in subset:
             faults.append(f"hinting table {table!r} dropped")
     sample = cmap.get(ord("勉" if fixed_pitch else "g"))
-    if sample is not None and not hasattr(glyphs[sample], "program"):
+    if glyphs is not None and sample is not None and not hasattr(glyphs[sample], "program"):
         faults.append("glyph instructions dropped")
 
     for fault in faults:

@@ -69,7 +69,10 @@ for library in $needed; do
 done
 # The music library (linked, so also among the above) and the font.
 versioned libsdl2-mixer-2.0-0 || fail "Depends does not name libsdl2-mixer-2.0-0 with a version"
-grep -qx 'fonts-ipafont-gothic' "$work/depends" || fail "Depends does not name fonts-ipafont-gothic"
+# Every font package of po/fonts.tsv, the faces the languages are drawn in.
+for package in $(grep -v '^#' "$source_dir/po/fonts.tsv" | cut -f4 | sort -u); do
+    grep -qx "$package" "$work/depends" || fail "Depends does not name $package"
+done
 
 echo "$name: Debian's games layout"
 # Paths only (they may hold blanks): everything after the five columns before.
@@ -80,7 +83,7 @@ for path in ./usr/games/olvend ./usr/share/applications/olvend.desktop \
             ./usr/share/games/olvend/img/MAP.png "./usr/share/games/olvend/img/Title 1.jpg" ./usr/share/games/olvend/mp3/title.mp3; do
     grep -qxF -- "$path" "$work/files" || fail "the package lacks $path"
 done
-[ "$(grep -c '^\./usr/share/games/olvend/img/..*' "$work/files")" = "$(find "$source_dir/assets/img" -mindepth 1 -maxdepth 1 | wc -l)" ] ||
+[ "$(grep -c '^\./usr/share/games/olvend/img/..*' "$work/files")" = "$(find "$source_dir/assets/img" -mindepth 1 | wc -l)" ] ||
     fail "the package does not hold every picture of the pack"
 [ "$(grep -c '^\./usr/share/games/olvend/mp3/..*' "$work/files")" = "$(find "$source_dir/assets/mp3" -mindepth 1 -maxdepth 1 | wc -l)" ] ||
     fail "the package does not hold every piece of music of the pack"

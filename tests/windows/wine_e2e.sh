@@ -128,7 +128,7 @@ while read -r dll; do
     lower=$(tr '[:upper:]' '[:lower:]' <<<"$dll")
     grep -qE "$system_dlls" <<<"$lower" || [ -f "$game/$dll" ] || fail "olvend.exe needs $dll, which neither Windows nor the zip has"
 done < <(awk '/DLL Name:/ { print $3 }' "$work/headers")
-for f in img mp3 font/ipag.ttf README.txt licenses/VERSIONS.txt licenses/olvend-LICENSE.txt licenses/sdl2.txt; do
+for f in img mp3 font/olvend-gothic.ttf font/olvend-cjk-kr.ttf font/README.txt README.txt licenses/VERSIONS.txt licenses/olvend-LICENSE.txt licenses/sdl2.txt; do
     [ -e "$game/$f" ] || fail "the zip has no $f"
 done
 copyright=$(find "$game" -name '*.copyright')
@@ -228,8 +228,9 @@ box_case() {
     [ "$status" = 0 ] || fail "Escape without $folder/ ended with status $status"
 }
 # A box's file names, as its JSON text in the trace writes the backslash.
-box_case font wine-box-no-font.png 'font\\ipag.ttf is missing: the game plays without text'
-box_case img wine-box-no-img.png 'img\\Title 1.jpg is missing: the game plays without this picture' 'img\\MAP.png is missing'
+# The box speaks the player's language: Japanese here (OLVEND_LANG above).
+box_case font wine-box-no-font.png 'font\\olvend-gothic.ttf が見つかりません：文字なしで遊べます。'
+box_case img wine-box-no-img.png 'img\\Title 1.jpg が見つかりません：この絵なしで遊べます。' 'img\\MAP.png が見つかりません'
 grep -q 'img/Title 1.jpg' "$work/err" || fail "the missing title picture was not reported on stderr"
 
 echo "wine_e2e: at 150 % (LogPixels 144): the window is 1200x900, drawn at that size"

@@ -1,17 +1,19 @@
 #!/usr/bin/python3
-"""Cuts the game's Gothic font down to a given set of characters and renames it.
+"""Cuts one of the game's fonts down to a given set of characters and renames it.
 
-    subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf|OUT.woff2 [FAMILY]
+    subset.py ORIGINAL.ttf|.ttc CHARS_FILE OUT.ttf|OUT.woff2 [FAMILY [INDEX]]
 
-FAMILY is the subset's new name: "Olvend Gothic" (the default, from
-IPAGothic, for Japanese) or "Olvend PGothic" (from IPAPGothic, for English).
+FAMILY is the subset's new name ("Olvend Gothic", the default, from
+IPAGothic; the others as po/fonts.tsv names them), INDEX the face's index
+in a collection (0 by default).
 
 CHARS_FILE is UTF-8 text; every character in it but control characters is
 kept. Hinting, advance widths and vertical metrics stay those of the
 original, so the text keeps its 28 px cells (full width one em, half width
-half an em) and its line height. Only the font's names change: a subset is a
-Derived Program under the IPA Font License, which may not carry the
-original's name, while its copyright and licence records stay.
+half an em) and its line height. Only the font's names change: a modified font
+may not carry the original's name under the IPA Font License nor the
+Bitstream Vera licence (DejaVu), and need not under the SIL Open Font
+License (Noto), while its copyright and licence records stay.
 
 Debian's fontTools (python3-fonttools), run by Debian's python3.
 """
@@ -54,11 +56,12 @@ def rename(font, family):
 
 
 def main(argv):
-    if len(argv) not in (4, 5):
-        sys.stderr.write("usage: subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf [FAMILY]\n")
+    if len(argv) not in (4, 5, 6):
+        sys.stderr.write("usage: subset.py ORIGINAL.ttf CHARS_FILE OUT.ttf [FAMILY [INDEX]]\n")
         return 2
     original, chars_file, out = argv[1:4]
-    family = argv[4] if len(argv) == 5 else FAMILY
+    family = argv[4] if len(argv) >= 5 else FAMILY
+    index = int(argv[5]) if len(argv) == 6 else 0
     chars = characters(chars_file)
     options = subset.Options()
     options.hinting = True
@@ -67,8 +70,9 @@ def main(argv):
     options.name_legacy = True
     options.notdef_outline = True
     options.layout_features = ["*"]
+    options.drop_tables += ["FFTM"]  # FontForge's own timestamps: nothing a renderer reads
     # The same bytes from the same input: no "modified" stamp of today.
-    font = TTFont(original, recalcTimestamp=False)
+    font = TTFont(original, recalcTimestamp=False, fontNumber=index)
     subsetter = subset.Subsetter(options)
     subsetter.populate(unicodes=[ord(c) for c in chars])
     subsetter.subset(font)

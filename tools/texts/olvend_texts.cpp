@@ -20,6 +20,7 @@
 //
 // Links only the game library: no SDL, no display, no pack (images are
 // never opened).
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -84,10 +85,21 @@ std::string poString(const std::string& text) {
 std::string placeNote(const texts::GameText& text) {
     std::string note;
     for (const texts::Place& place : text.places) {
+        std::vector<int> rooms;
+        for (int row = 0; row < texts::kMostLines; ++row) {
+            rooms.push_back(place.rightAt(place.y + row * texts::kLineAdvance) - place.x);
+        }
+        std::string room;
+        if (std::all_of(rooms.begin(), rooms.end(), [&](int r) { return r == rooms[0]; })) {
+            room = "each line at most " + std::to_string(rooms[0]) + " px wide";
+        } else {
+            for (std::size_t row = 0; row < rooms.size(); ++row) {
+                room += (row == 0 ? "line 1 at most " : ", line " + std::to_string(row + 1) + " ") +
+                        std::to_string(rooms[row]) + (row == 0 ? " px wide" : "");
+            }
+        }
         const std::string line = std::string("#. In ") + texts::screenName(place.screen) + ", at x " +
-                                 std::to_string(place.x) + ", y " + std::to_string(place.y) + ": each line at most " +
-                                 std::to_string(place.right - place.x) + " px wide (to x " +
-                                 std::to_string(place.right) + ").";
+                                 std::to_string(place.x) + ", y " + std::to_string(place.y) + ": " + room + ".";
         if (note.find(line) == std::string::npos) note += (note.empty() ? "" : "\n") + line;
     }
     return note.empty() ? "#. Prepared by the game, never drawn in the playthroughs." : note;

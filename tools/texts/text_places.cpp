@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "main/game_loop.h"
 #include "platform/backend.h"
@@ -40,26 +41,55 @@ public:
     std::vector<Frame> frames;
 };
 
-// Where a text's room ends on its frame: the menu's box, or another text
-// beside it on its rows (a prompt's answers beside a message), or the
-// screen's edge. The pause menu's note ("no saving") is no entry: like the
-// Japanese it may run past the room's frame.
-int roomRight(const PlaceCollector::Frame& frame, const Drawn& text) {
-    int right = kScreenRight;
-    if (frame.screen == Title) right = kTitleMenuRight;
-    if (frame.screen == Pause && text.x <= 330 && text.y <= 300) right = kPauseMenuRight;
-    const int top = text.y;
-    const int bottom = text.y + kLineAdvance * (text.lines - 1) + kLineHeight;
+// The pictures painted beside the how-to-play lines (tools/assetgen's
+// chalk keys): the arrow keys, Enter, X and the pad.
+constexpr struct {
+    int screen;
+    Beside picture;
+} kPicturesBeside[] = {
+    {HowToPlay, {560, 86, 126}},  {HowToPlay, {515, 132, 171}}, {HowToPlay, {620, 238, 294}},
+    {HowToPlay, {660, 338, 382}}, {HowToPlay, {470, 456, 540}},
+};
+
+// Where a text's room ends on its frame: the menu's box, or the screen's
+// edge; and what stands beside its rows: the other texts further right (a
+// prompt's answers beside a message) and the screen's pictures. The pause
+// menu's note ("no saving") is no entry: like the Japanese it may run past
+// the room's frame.
+Place placeOf(const PlaceCollector::Frame& frame, const Drawn& text) {
+    Place place{frame.screen, text.x, text.y, kScreenRight, {}};
+    if (frame.screen == Title) place.right = kTitleMenuRight;
+    if (frame.screen == Pause && text.x <= 330 && text.y <= 300) place.right = kPauseMenuRight;
     for (const Drawn& other : frame.drawn) {
-        const int otherBottom = other.y + kLineAdvance * (other.lines - 1) + kLineHeight;
-        if (other.x > text.x && other.y < bottom && top < otherBottom) {
-            right = std::min(right, other.x - kGapBeforeAnswers);
+        if (other.x > text.x) {
+            place.beside.push_back({other.x, other.y, other.y + kLineAdvance * (other.lines - 1) + kLineHeight});
         }
     }
-    return right;
+    for (const auto& picture : kPicturesBeside) {
+        if (picture.screen == frame.screen && picture.picture.left > text.x) place.beside.push_back(picture.picture);
+    }
+    std::sort(place.beside.begin(), place.beside.end(), [](const Beside& a, const Beside& b) {
+        return std::tie(a.left, a.top, a.bottom) < std::tie(b.left, b.top, b.bottom);
+    });
+    return place;
+}
+
+bool samePlace(const Place& a, const Place& b) {
+    auto key = [](const Beside& s) { return std::tie(s.left, s.top, s.bottom); };
+    return a.screen == b.screen && a.x == b.x && a.y == b.y && a.right == b.right &&
+           std::equal(a.beside.begin(), a.beside.end(), b.beside.begin(), b.beside.end(),
+                      [&](const Beside& s, const Beside& t) { return key(s) == key(t); });
 }
 
 }  // namespace
+
+int Place::rightAt(int top) const {
+    int edge = right;
+    for (const Beside& other : beside) {
+        if (other.top < top + kLineHeight && top < other.bottom) edge = std::min(edge, other.left - kGapBeforeAnswers);
+    }
+    return edge;
+}
 
 bool playTexts(const std::vector<std::string>& scripts, std::vector<GameText>& found, std::string& error) {
     PlaceCollector output;
@@ -87,11 +117,10 @@ bool playTexts(const std::vector<std::string>& scripts, std::vector<GameText>& f
     }
     for (const PlaceCollector::Frame& frame : output.frames) {
         for (const Drawn& drawn : frame.drawn) {
-            const Place place{frame.screen, drawn.x, drawn.y, roomRight(frame, drawn)};
+            const Place place = placeOf(frame, drawn);
             std::vector<Place>& places = found[index.at(drawn.text)].places;
-            const bool known = std::any_of(places.begin(), places.end(), [&](const Place& p) {
-                return p.screen == place.screen && p.x == place.x && p.y == place.y && p.right == place.right;
-            });
+            const bool known =
+                std::any_of(places.begin(), places.end(), [&](const Place& p) { return samePlace(p, place); });
             if (!known) places.push_back(place);
         }
     }

@@ -9,11 +9,24 @@
 
 namespace texts {
 
+// What stands to the right of a text on some of its rows: another text
+// (a prompt's answers beside a message) or a picture (the keys on the
+// how-to-play screen).
+struct Beside {
+    int left;
+    int top;
+    int bottom;
+};
+
 struct Place {
     int screen;  // the game's ScreenId
     int x;
     int y;
-    int right;  // the x its lines must end by
+    int right;                   // the x its lines must end by, whatever stands beside them
+    std::vector<Beside> beside;  // what stands beside some rows
+
+    // Where the line whose top is `top` must end.
+    int rightAt(int top) const;
 };
 
 struct GameText {
@@ -32,6 +45,8 @@ inline constexpr int kGapBeforeAnswers = 12;
 // A text's lines: each this high, this far below the one before.
 inline constexpr int kLineHeight = 28;
 inline constexpr int kLineAdvance = 29;
+// The rows a text may take, as far as any translation goes.
+inline constexpr int kMostLines = 4;
 
 // Plays startup, then each script (its text, not its file name), in
 // Japanese, and gathers every text met, prepared or drawn, in the order

@@ -1,11 +1,12 @@
 #include "platform/offscreen/null_output.h"
 
+#include "platform/picture_variant.h"
 #include "platform/sdl/image_decode.h"
 
 namespace platform {
 
 int NullOutput::loadImage(const char* path) {
-    SDL_Surface* surface = decodeImage(path, kMaxImageSide);
+    SDL_Surface* surface = decodeImage(pictureVariant(path).c_str(), kMaxImageSide);
     if (surface == nullptr) return -1;
     SDL_FreeSurface(surface);
     return loaded_++;

@@ -1,4 +1,5 @@
 #include "platform/sdl/canvas.h"
+#include "platform/picture_variant.h"
 
 #include <algorithm>
 #include <cmath>
@@ -144,7 +145,7 @@ void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode) {
 int Canvas::loadImage(const char* path) {
     if (renderer_ == nullptr) return -1;
     Image image;
-    image.path = path;
+    image.path = pictureVariant(path);
     if (!make(image)) return -1;
     images_.push_back(image);
     return static_cast<int>(images_.size()) - 1;
@@ -153,8 +154,8 @@ int Canvas::loadImage(const char* path) {
 int Canvas::loadImageLater(const char* path) {
     if (renderer_ == nullptr) return -1;
     Image image;
-    image.path = path;
-    if (!imageSizeFromFile(path, image.width, image.height)) return loadImage(path);
+    image.path = pictureVariant(path);
+    if (!imageSizeFromFile(image.path.c_str(), image.width, image.height)) return loadImage(path);
     image.waiting = true;
     images_.push_back(image);
     return static_cast<int>(images_.size()) - 1;

@@ -27,7 +27,14 @@ Image makeRoom();
 Image makeTitle();
 Image makeTitleStudy();  // final screen after passing the exams
 Image makeTitleLeave();  // final screen after leaving home
-Image makeHowToPlay();
+// The how-to-play picture, its chalk heading in one language: the text, and
+// the face it is written in (a file and the face's index in it).
+struct Heading {
+    std::string text;
+    std::string fontFile;
+    int fontIndex = 0;
+};
+Image makeHowToPlay(const Heading& heading);
 Image makeClearSleep();
 Image makeClearSpring();
 Image makeClearNight();
@@ -58,6 +65,8 @@ struct Mask {
     std::vector<float> cov;
 };
 Mask textMask(const std::string& utf8, int px, bool display = false);  // display: proportional bold face for titles
+// The same in a given face (a file, and the face's index in a collection).
+Mask textMaskIn(const std::string& utf8, int px, const std::string& fontFile, int fontIndex);
 // Paint a mask centred on logical point (cx, cy).
 void paintMask(Canvas& c, const Mask& m, float cx, float cy, const Shader& sh);
 // Soften a mask (glows and drop shadows).

@@ -296,7 +296,7 @@ Image makeTitleLeave() {
 }
 
 // ------------------------------------------------------------------ how to play
-Image makeHowToPlay() {
+Image makeHowToPlay(const Heading& heading) {
     Canvas c(kScreenW, kScreenH, 3);
     // Wooden frame around a dark green chalkboard.
     c.rect(0, 0, W, H,
@@ -356,10 +356,18 @@ Image makeHowToPlay() {
     c.ellipse(664, 504, 9, 9, chalk);
     c.ellipse(616, 504, 9, 9, chalk);
     c.ellipse(640, 524, 9, 9, rgb(238, 240, 232));
-    // Chalk heading at the top left.
-    static Mask heading = textMask("操作方法", 40 * 3);
-    paintMask(c, heading, 132, 48, Canvas::solid(withAlpha(rgb(250, 236, 170), 0.9f)));
-    c.line({52, 74}, {212, 72}, 2.2f, withAlpha(rgb(250, 236, 170), 0.7f));
+    // Chalk heading at the top left, underlined: 40 pixels high, narrower
+    // where a language's words would run into the keys at the right.
+    constexpr float kHeadingLeft = 52;
+    constexpr float kHeadingMostWidth = 540;
+    int size = 40;
+    Mask title = textMaskIn(heading.text, size * 3, heading.fontFile, heading.fontIndex);
+    while (title.w / 3.0f > kHeadingMostWidth && size > 20) {
+        title = textMaskIn(heading.text, --size * 3, heading.fontFile, heading.fontIndex);
+    }
+    const float width = title.w / 3.0f;
+    paintMask(c, title, kHeadingLeft + width / 2, 48, Canvas::solid(withAlpha(rgb(250, 236, 170), 0.9f)));
+    c.line({kHeadingLeft, 74}, {kHeadingLeft + width, 72}, 2.2f, withAlpha(rgb(250, 236, 170), 0.7f));
     Image img{kScreenW, kScreenH, c.resolve()};
     // Darken only under the lines' own cells (and a 2 px margin): the
     // chalk keys beside the short lines stay as bright as the others.

@@ -17,6 +17,8 @@
 #include <map>
 
 #include "assets.hpp"
+#include "language/phrases.h"
+#include "language/translation.h"
 
 namespace fs = std::filesystem;
 
@@ -272,7 +274,19 @@ int main(int argc, char** argv) {
     ok &= save(makeTitle(), out / "img" / "Title 1.jpg");
     ok &= save(makeTitleStudy(), out / "img" / "Title 2.jpg");
     ok &= save(makeTitleLeave(), out / "img" / "Title 3.jpg");
-    ok &= save(makeHowToPlay(), out / "img" / "howtoplay.png");
+    // The how-to-play picture has words painted in it: once in Japanese, and
+    // once per language, in img/CODE/, which the faces pick for its players.
+    const lang::Language& japanese = lang::kLanguages[lang::kJapanese];
+    ok &= save(makeHowToPlay({lang::phrase::kHowToPlayHeading, japanese.font->file, japanese.font->index}),
+               out / "img" / "howtoplay.png");
+    for (std::size_t i = 1; i < lang::kLanguageCount; ++i) {
+        const lang::Language& language = lang::kLanguages[i];
+        const char* heading = lang::find(static_cast<int>(i), "picture", lang::phrase::kHowToPlayHeading);
+        if (heading == nullptr) heading = lang::phrase::kHowToPlayHeading;
+        fs::create_directories(out / "img" / language.code);
+        ok &= save(makeHowToPlay({heading, language.font->file, language.font->index}),
+                   out / "img" / language.code / "howtoplay.png");
+    }
     ok &= save(makeClearSleep(), out / "img" / "clear1.jpg");
     ok &= save(makeClearSpring(), out / "img" / "clear2.jpg");
     ok &= save(makeClearNight(), out / "img" / "clear3.jpg");
@@ -299,12 +313,17 @@ int main(int argc, char** argv) {
 }
 
 Mask textMask(const std::string& utf8, int px, bool display) {
+    return textMaskIn(utf8, px,
+                      display ? "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
+                              : "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
+                      0);
+}
+
+Mask textMaskIn(const std::string& utf8, int px, const std::string& fontFile, int fontIndex) {
     Mask m;
-    TTF_Font* font = TTF_OpenFont(display ? "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
-                                          : "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",
-                                  px);
+    TTF_Font* font = TTF_OpenFontIndex(fontFile.c_str(), px, fontIndex);
     if (!font) {
-        std::fprintf(stderr, "olvend-assetgen: IPA Gothic not found: %s\n", TTF_GetError());
+        std::fprintf(stderr, "olvend-assetgen: cannot open %s: %s\n", fontFile.c_str(), TTF_GetError());
         return m;
     }
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
