@@ -188,6 +188,11 @@ screenshots: build
 	@dpkg-query -W -f='$${db:Status-Status}' python3-pil 2>/dev/null | grep -qx installed || \
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends python3-pil)
 	tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay $(CURDIR) en docs/english/contact-sheet.png
+	mkdir -p docs/languages
+	for code in $$(grep -v '^#' po/languages.tsv | cut -f1); do \
+	  tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay $(CURDIR) $$code docs/languages/$$code.tmp.png && \
+	  convert docs/languages/$$code.tmp.png -quality 82 docs/languages/$$code.jpg && rm docs/languages/$$code.tmp.png || exit 1; \
+	done
 
 # The Debian package, olvend_VERSION_ARCH.deb in $(BUILD): install it with
 # apt install ./$(BUILD)/olvend_*.deb

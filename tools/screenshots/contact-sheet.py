@@ -7,7 +7,7 @@ Each script of SOURCE_DIR/tests/scripts is traced with olvend-replay; a frame
 is kept where its screen, its full-screen picture and its texts together
 differ from every frame kept before (in any script), drawn
 offscreen with the default pack (SOURCE_DIR/assets) and the texts in LANG
-(ja or en), and set on the sheet as a thumbnail labelled script:frame.
+(a language's code), and set on the sheet as a thumbnail labelled script:frame.
 Debian's Pillow (python3-pil), run by Debian's python3.
 """
 import json
