@@ -70,9 +70,10 @@ done
 # The music library (linked, so also among the above) and the font.
 versioned libsdl2-mixer-2.0-0 || fail "Depends does not name libsdl2-mixer-2.0-0 with a version"
 # Every font package of po/fonts.tsv, the faces the languages are drawn in.
-for package in $(grep -v '^#' "$source_dir/po/fonts.tsv" | cut -f4 | sort -u); do
+grep -v '^#' "$source_dir/po/fonts.tsv" | cut -f4 | sort -u | grep . >"$work/font-packages"
+while read -r package; do
     grep -qx "$package" "$work/depends" || fail "Depends does not name $package"
-done
+done <"$work/font-packages"
 
 echo "$name: Debian's games layout"
 # Paths only (they may hold blanks): everything after the five columns before.
