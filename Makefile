@@ -191,7 +191,7 @@ screenshots: build
 	mkdir -p docs/languages
 	for code in $$(grep -v '^#' po/languages.tsv | cut -f1); do \
 	  tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay $(CURDIR) $$code docs/languages/$$code.tmp.png && \
-	  convert docs/languages/$$code.tmp.png -quality 82 docs/languages/$$code.jpg && rm docs/languages/$$code.tmp.png || exit 1; \
+	  convert docs/languages/$$code.tmp.png -resize 1200x -quality 78 docs/languages/$$code.jpg && rm docs/languages/$$code.tmp.png || exit 1; \
 	done
 
 # The Debian package, olvend_VERSION_ARCH.deb in $(BUILD): install it with
