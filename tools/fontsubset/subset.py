@@ -69,7 +69,10 @@ def main(argv):
     options.name_languages = ["*"]
     options.name_legacy = True
     options.notdef_outline = True
-    options.layout_features = ["*"]
+    # The features horizontal text is shaped with by default. Not the
+    # vertical forms, the language variants or the alternates: each face is
+    # already its language's, and those glyphs were half of a CJK subset.
+    options.layout_features = ["ccmp", "kern", "liga", "calt", "mark", "mkmk"]
     options.drop_tables += ["FFTM"]  # FontForge's own timestamps: nothing a renderer reads
     # The same bytes from the same input: no "modified" stamp of today.
     font = TTFont(original, recalcTimestamp=False, fontNumber=index)
