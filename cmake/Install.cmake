@@ -40,15 +40,26 @@ if(CMAKE_OBJCOPY)
     endif()" COMPONENT debian EXCLUDE_FROM_ALL)
 endif()
 
+# The files that name the release (the manual page, the Debian changelog,
+# AppStream's metadata) are made from the one version, project()'s, and its
+# date in CHANGELOG.md.
+include(${PROJECT_SOURCE_DIR}/cmake/ReleaseDate.cmake)
+olvend_release_date(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_VERSION} OLVEND_RELEASE_DATE)
+execute_process(COMMAND date -u -R -d "${OLVEND_RELEASE_DATE} 00:00:00"
+                OUTPUT_VARIABLE OLVEND_RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set(OLVEND_MADE ${CMAKE_CURRENT_BINARY_DIR}/packaging)
+foreach(source olvend.6 changelog olvend.metainfo.xml)
+  configure_file(${OLVEND_PACKAGING}/${source}.in ${OLVEND_MADE}/${source} @ONLY)
+endforeach()
+
 # The manual page and the changelog are installed compressed (gzip -9n: no
 # name or time in the header, so the package is the same from build to build).
 set(OLVEND_COMPRESSED)
 foreach(source olvend.6 changelog)
-  set(output ${CMAKE_CURRENT_BINARY_DIR}/packaging/${source}.gz)
+  set(output ${OLVEND_MADE}/${source}.gz)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/packaging
-    COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${OLVEND_PACKAGING}/${source} ${output}
-    DEPENDS ${OLVEND_PACKAGING}/${source}
+    COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" sh ${OLVEND_MADE}/${source} ${output}
+    DEPENDS ${OLVEND_MADE}/${source}
     VERBATIM)
   list(APPEND OLVEND_COMPRESSED ${output})
 endforeach()
@@ -58,7 +69,7 @@ install(FILES ${OLVEND_PACKAGING}/olvend.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
 install(FILES ${OLVEND_PACKAGING}/olvend.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps COMPONENT desktop)
-install(FILES ${OLVEND_PACKAGING}/olvend.metainfo.xml
+install(FILES ${OLVEND_MADE}/olvend.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo RENAME ${OLVEND_APPSTREAM_ID}.metainfo.xml
         COMPONENT desktop)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/packaging/olvend.6.gz
