@@ -11,23 +11,31 @@ import test from 'node:test';
 
 import { DESKTOP, gameReady, launchBrowser, openGame } from './lib/browser.mjs';
 import { desktopTrace, scriptText } from './lib/desktop.mjs';
-import { complaints, replay, startByKey } from './lib/game.mjs';
+import { complaints, replay, startByKey, until } from './lib/game.mjs';
+import { pageLanguages } from './lib/languages.mjs';
 import { ROOT, SITE } from './lib/paths.mjs';
 import { decodePng } from './lib/png.mjs';
 import { startServer } from './lib/server.mjs';
 
 // Waits until the site's service worker controls the page and has kept the
-// site; returns the names of the caches.
+// site, the page's language's font too (the worker keeps a language's font
+// once a page shows it); returns the names of the caches.
 async function kept(page) {
-  await page.waitForFunction(
-    async () => {
-      const registration = await navigator.serviceWorker.ready;
-      return (
-        registration.active && registration.active.state === 'activated' && navigator.serviceWorker.controller !== null
-      );
-    },
-    null,
-    { timeout: 60000, polling: 50 },
+  const shown = await page.evaluate(() => document.documentElement.lang);
+  const font = (await pageLanguages()).fontOf(shown.replace(/-/g, '_'));
+  await until(
+    () =>
+      page.evaluate(async (file) => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return (
+          registration !== undefined &&
+          registration.active !== null &&
+          registration.active.state === 'activated' &&
+          navigator.serviceWorker.controller !== null &&
+          (await caches.match(file)) !== undefined
+        );
+      }, font),
+    'the service worker to keep the site',
   );
   return page.evaluate(() => caches.keys());
 }

@@ -15,7 +15,9 @@ const phone = (width, height) => ({ ...PHONE_LANDSCAPE, viewport: { width, heigh
 const overlap = (a, b) =>
   Math.max(0, Math.min(a.x + a.width, b.x + b.width) - Math.max(a.x, b.x)) *
   Math.max(0, Math.min(a.y + a.height, b.y + b.height) - Math.max(a.y, b.y));
-const CONTROLS = '#touch-pad [data-pad], #fullscreen';
+const CONTROLS = '#touch-pad [data-pad], #fullscreen, #language';
+// The page's own buttons, over the picture's top right corner.
+const CORNER = ['fullscreen', 'language'];
 
 async function boxes(page) {
   return page.evaluate(
@@ -68,7 +70,7 @@ for (const [name, context, insets] of PHONES) {
 
     const controls = await boxes(page);
     assert.equal(
-      controls.filter((c) => c.id !== 'fullscreen').length,
+      controls.filter((c) => !CORNER.includes(c.id)).length,
       7,
       `pad buttons shown: ${JSON.stringify(controls)}`,
     );
@@ -80,7 +82,7 @@ for (const [name, context, insets] of PHONES) {
           control.y + control.height <= safe.bottom + 0.5,
         `${control.id} under the notch: ${JSON.stringify(control)}`,
       );
-      if (control.id === 'fullscreen') continue;
+      if (CORNER.includes(control.id)) continue;
       if (width > height) {
         assert.equal(
           overlap(control, picture),

@@ -1,7 +1,8 @@
 // What a screen reader hears: the texts of each screen of a playthrough, in
 // Japanese, from the page's live region as Chromium's accessibility tree has
 // it (CDP Accessibility.getFullAXTree), the selected entry of a menu or a
-// prompt named; each said once, not every frame.
+// prompt named; each said once, not every frame; and in another language,
+// all of it in that language, the region saying which.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -9,6 +10,7 @@ import { openGame } from './lib/browser.mjs';
 import { scriptText } from './lib/desktop.mjs';
 import { advance, holdKey, replay, startByKey, takeClock } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
+import { JAPANESE_SCRIPT, pageLanguages } from './lib/languages.mjs';
 
 const SELECTED = '（選択中）';
 
@@ -119,3 +121,33 @@ test('each screen, message and move of a cursor is said once, not every frame', 
     '僕は北見　歩。 半年後に受験を控えた受験生なんだけど...',
   ]);
 });
+
+for (const code of ['en', 'ko'])
+  test(`in ${code}: the region says it is in ${code}, and each screen is heard in it, no Japanese, the selected entry named in it`, async (t) => {
+    const { byCode, tagOf } = await pageLanguages();
+    const { selected, language } = byCode(code).words;
+    const { page, context } = await openGame(t, { query: `?debug&lang=${code}` });
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Accessibility.enable');
+    assert.equal(await page.locator('#reader').getAttribute('lang'), tagOf(code));
+    // The language menu, named in the language, its entry the language's own name.
+    const { nodes } = await heard(cdp);
+    const menu = nodes.find((n) => n.role && n.role.value === 'combobox');
+    assert.ok(menu, 'no language menu in the accessibility tree');
+    assert.equal(menu.name && menu.name.value, language);
+    assert.equal(menu.value && menu.value.value, byCode(code).name);
+    for (const [name, script, frame, japanese] of SCREENS) {
+      await t.test(name, async () => {
+        await replay(page, scriptText(script), { stopAt: frame });
+        const { lines } = await heard(cdp);
+        assert.equal(lines.length, japanese.length, `heard: ${JSON.stringify(lines)}`);
+        for (const line of lines) assert.doesNotMatch(line, JAPANESE_SCRIPT, `Japanese heard in ${code}`);
+        const named = lines.map((line) => line.endsWith(selected));
+        assert.deepEqual(
+          named,
+          japanese.map((line) => line.endsWith(SELECTED)),
+          `the selected entry: ${JSON.stringify(lines)}`,
+        );
+      });
+    }
+  });

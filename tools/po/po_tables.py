@@ -7,7 +7,8 @@ into the tables every face carries:
 OUT.cpp defines lang::kLanguages and lang::kFonts (src/language/
 languages.h); OUT.js, for the page, exports LANGUAGES: each language's code,
 own name, font, locales and the page's own words (the texts of context
-"page"). A file is rewritten only when it changes.
+"page:NAME", keyed by NAME; the Japanese from po/olvend.pot). A file is
+rewritten only when it changes.
 
 The POs are checked by msgfmt --check before this runs; what it finds
 itself (a line it cannot read, a PO for a language the table lacks) is
@@ -342,22 +343,38 @@ def write_cpp(fonts, languages):
     return '\n'.join(out) + '\n'
 
 
-def write_js(fonts, languages):
+# The page's own words: the template's texts of context "page:NAME".
+PAGE_CONTEXT = 'page:'
+
+
+def page_words(messages):
+    return {message['context'][len(PAGE_CONTEXT):]: message
+            for message in messages if (message['context'] or '').startswith(PAGE_CONTEXT)}
+
+
+def write_js(fonts, languages, template):
+    """template: the messages of po/olvend.pot, whose msgids are the
+    Japanese. Each language's words are keyed by NAME; a word a language
+    lacks is its English, as the game falls back for its own texts."""
     by_name = {font['font']: font for font in fonts}
+    japanese = {name: message['id'] for name, message in page_words(template).items()}
+    translated = {language['code']: {name: message['forms'][0] for name, message in page_words(language['messages']).items()}
+                  for language in languages}
+    english = {**japanese, **translated['en']}
     table = []
     for language in languages:
         font = by_name[language['font']]
-        words = {message['id']: message['forms'][0] for message in language['messages'] if message['context'] == 'page'}
+        own = japanese if language['code'] == 'ja' else {**english, **translated[language['code']]}
         table.append({
             'code': language['code'],
             'name': language['name'],
             'font': {'shipped': font['shipped'], 'family': font['family'], 'fixed': font['fixed'] == '1'},
             'locales': language['locales'].split(),
-            'words': words,
+            'words': {name: own[name] for name in japanese},
         })
     return ('// Written by the build (tools/po/po_tables.py) from po/: change it there.\n'
             '// Each language: its code, its own name, its font, the user languages it\n'
-            "// is chosen for, and the page's own words (Japanese -> the language's).\n"
+            "// is chosen for, and the page's own words by name (start, ended...).\n"
             f'export const LANGUAGES = {json.dumps(table, ensure_ascii=False, indent=1)};\n')
 
 
@@ -386,7 +403,12 @@ def main():
     if args.cpp:
         write_if_changed(args.cpp, write_cpp(fonts, languages))
     if args.js:
-        write_if_changed(args.js, write_js(fonts, languages))
+        try:
+            template = read_po(os.path.join(args.po_dir, 'olvend.pot'))
+        except (Problem, OSError, UnicodeDecodeError) as problem:
+            print(f'po_tables.py: {problem}', file=sys.stderr)
+            return 1
+        write_if_changed(args.js, write_js(fonts, languages, template))
     return 0
 
 

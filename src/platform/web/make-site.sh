@@ -1,17 +1,18 @@
 #!/bin/sh
 # Assembles the browser site in SITE around the compiled game (olvend.js and
-# olvend.wasm, and the shared constants' shared_constants.js, in GAME): the
-# page (site/ beside this script) with its modules and olvend.js bundled
-# into one page.js, the wasm, the pack's pictures and music from ASSETS, the
-# licences, the app's icons, and in index.html the list of files the page
-# loads, in the order it loads them, with their sizes; then stamps the build
-# (stamp-site.sh).
+# olvend.wasm, the shared constants' shared_constants.js and the languages'
+# languages.js, in GAME): the page (site/ beside this script) with its
+# modules and olvend.js bundled into one page.js, the wasm, the pack's
+# pictures and music from ASSETS, the licences, the app's icons, and in
+# index.html the list of files the page loads, in the order it loads them,
+# with their sizes; then stamps the build (stamp-site.sh).
 #
 #   make-site.sh GAME SITE ASSETS
 #
-# The fonts (SITE/fonts/olvend-gothic.woff2, and olvend-pgothic.woff2 for
-# English) are made beforehand by tools/fontsubset/make-subset.sh; without
-# them the page draws its texts in whatever fonts the browser has.
+# The fonts (SITE/fonts/NAME.woff2, one a face of po/fonts.tsv) are made
+# beforehand by tools/fontsubset/make-subsets.sh; the page loads its
+# language's alone, and without it draws its texts in whatever fonts the
+# browser has.
 set -eu
 
 if [ $# -ne 3 ]; then
@@ -24,7 +25,8 @@ assets=$3
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 
-for need in "$game/olvend.js" "$game/olvend.wasm" "$game/shared_constants.js" "$assets/img" "$assets/mp3"; do
+for need in "$game/olvend.js" "$game/olvend.wasm" "$game/shared_constants.js" "$game/languages.js" \
+    "$assets/img" "$assets/mp3"; do
     if [ ! -e "$need" ]; then
         echo "make-site.sh: $need is missing" >&2
         exit 1
@@ -42,7 +44,7 @@ cp "$game/olvend.wasm" "$here/site/page.css" "$here/site/olvend.webmanifest" "$s
 # stays a file of its own (stamp-site.sh writes it).
 modules=$(mktemp -d)
 trap 'rm -rf "$modules"' EXIT
-cp "$here"/site/*.js "$game/olvend.js" "$game/shared_constants.js" "$modules/"
+cp "$here"/site/*.js "$game/olvend.js" "$game/shared_constants.js" "$game/languages.js" "$modules/"
 esbuild "$modules/page.js" --bundle --format=esm --minify --log-level=warning --outfile="$site/page.js"
 
 # The app's icons, for a phone's home screen, and the tab's.
@@ -54,9 +56,10 @@ for licence in "$root"/LICENSE*; do
 done
 
 # The order the page loads the files in, the order the player meets them:
-# 0 before the title can show (the program, the font, the title's picture),
-# then the room and the how-to-play screen, the title's music, the room's
-# music, and last the endings.
+# 0 before the title can show (the program, the fonts, of which the page
+# loads its language's alone, the title's picture), then the room and the
+# how-to-play screen, the title's music, the room's music, and last the
+# endings.
 rank() {
     case $1 in
         olvend.wasm | fonts/* | "img/Title 1."*) echo 0 ;;
@@ -68,7 +71,7 @@ rank() {
 }
 
 # [["olvend.wasm",47650,0],["fonts/olvend-gothic.woff2",35120,0],...]: the
-# game, the font when there is one, every picture and track, with their sizes
+# game, the fonts, every picture and track, with their sizes
 # (for the progress shown) and ranks, in the order they are loaded.
 listed=$modules/listed
 for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/mp3/*; do
@@ -84,8 +87,9 @@ while IFS="$tab" read -r order path; do
     size=$(wc -c < "$site/$path" | tr -d ' ')
     quoted=$(printf '%s' "$path" | sed 's/\\/\\\\/g; s/"/\\"/g')
     manifest=${manifest:+$manifest,}$(printf '["%s",%s,%s]' "$quoted" "$size" "$order")
-    # What the title needs starts with the page itself, before its scripts run.
-    if [ "$order" = 0 ]; then
+    # What the title needs starts with the page itself, before its scripts
+    # run; but for the font, which the script chooses by the language.
+    if [ "$order" = 0 ] && [ "${path#fonts/}" = "$path" ]; then
         href=$(printf '%s' "$path" | sed 's/%/%25/g; s/ /%20/g; s/"/%22/g; s/&/\&amp;/g')
         preload="$preload<link rel=\"preload\" href=\"$href\" as=\"fetch\" crossorigin>"
     fi

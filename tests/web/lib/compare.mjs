@@ -123,7 +123,9 @@ function inkBox(image, background, line, others) {
 const describe = (box) =>
   box.count ? `x ${box.left}-${box.right}, y ${box.top}-${box.bottom} (${box.count} px)` : 'no ink';
 
-// page, desktop, background: decoded pictures ({width, height, data RGBA}).
+// page, desktop, background: decoded pictures ({width, height, data RGBA});
+// lines: textLines', a line's extraSlack ({right: px}) widening the slack of
+// its ink's edges where the two rasterisers are known to set it apart.
 // Returns a list of faults (empty when the pictures agree) and figures.
 export function compareFrame({ page, desktop, background, lines }) {
   const faults = [];
@@ -164,7 +166,7 @@ export function compareFrame({ page, desktop, background, lines }) {
       return;
     }
     const moved = ['left', 'top', 'right', 'bottom'].filter(
-      (edge) => Math.abs(got[edge] - want[edge]) > by(line, INK_SLACK),
+      (edge) => Math.abs(got[edge] - want[edge]) > by(line, INK_SLACK + ((line.extraSlack ?? {})[edge] ?? 0)),
     );
     const ratio = got.count / want.count;
     if (moved.length || ratio < 0.5 || ratio > 2) {

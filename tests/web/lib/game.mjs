@@ -125,3 +125,14 @@ export async function canvasPicture(page) {
 
 // Console lines that are errors or warnings, and uncaught page errors.
 export const complaints = (logs) => logs.filter((log) => ['error', 'warning', 'pageerror'].includes(log.type));
+
+// Polls `check` (an async function of the test's) until it gives something
+// truthy, at most `tries` times `interval` ms apart; returns that.
+export async function until(check, what, { tries = 600, interval = 100 } = {}) {
+  for (let attempt = 0; attempt < tries; attempt++) {
+    const value = await check();
+    if (value) return value;
+    await new Promise((resolve) => setTimeout(resolve, interval));
+  }
+  throw new Error(`gave up waiting for ${what}`);
+}

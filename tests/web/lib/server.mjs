@@ -1,7 +1,8 @@
 // A tiny static server for the built site, on 127.0.0.1 and a free port.
 // Tests can make chosen files answer 404 (`missing`) or serve broken bytes
 // in their place (`broken`), as a badly uploaded site would; it also counts
-// the bytes it sends, for the web benchmark's transfer size. A `prelude`
+// the bytes it sends, for the web benchmark's transfer size, and keeps the
+// paths asked for, in order, for tests of what a page fetches. A `prelude`
 // script is put first in the page, before its own, for a browser whose
 // driver cannot run a script there itself (WebKit over WebDriver).
 import fs from 'node:fs';
@@ -46,6 +47,7 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
     }),
   );
   const sent = new Map(); // path -> bytes
+  const requested = []; // paths, as asked for
   const server = http.createServer((req, res) => {
     let rel;
     try {
@@ -55,6 +57,7 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
       return;
     }
     if (rel === '' || rel.endsWith('/')) rel += 'index.html';
+    requested.push(rel);
     const file = path.resolve(rootDir, rel);
     const answer = (status, type, body) => {
       res.writeHead(status, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
@@ -93,6 +96,8 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
     url: `http://127.0.0.1:${port}/`,
     // Bytes sent per path since the start or the last reset.
     sent,
+    // Every path asked for since the start, in order (index.html for "/").
+    requested,
     release: (rel) => holding.get(rel).release(),
     close: () =>
       new Promise((resolve) => {

@@ -14,10 +14,6 @@
 // stops them there. The browser still acts on them.
 import { addressIn, tagOf } from './language.js';
 
-// What the menu does with a key of its own (KeyboardEvent.key): load the
-// entry picked, or put the page's language back; either leaves the menu.
-const KEYS = { Enter: 'choose', Escape: 'leave' };
-
 // select: the <select>; languages: LANGUAGES; current: the page's
 // language's index; label: the word for "language"; go(href) loads a page.
 export function makeLanguageMenu(select, languages, current, label, go = (href) => location.assign(href)) {
@@ -44,7 +40,12 @@ export function makeLanguageMenu(select, languages, current, label, go = (href) 
     select.blur();
     if (going) go(addressIn(location.href, chosen));
   };
-  const actions = { choose, leave };
+  // What the menu does with a key of its own (KeyboardEvent.key); any
+  // other of its keys picks.
+  const keys = new Map([
+    ['Enter', choose],
+    ['Escape', leave],
+  ]);
 
   const guard = (event) => {
     if (document.activeElement !== select) return;
@@ -53,7 +54,7 @@ export function makeLanguageMenu(select, languages, current, label, go = (href) 
       keyHeld = false;
       return;
     }
-    const action = actions[KEYS[event.key]];
+    const action = keys.get(event.key);
     if (action) {
       event.preventDefault();
       keyHeld = false;

@@ -1,7 +1,8 @@
 // Loading the site's files in the order the player needs them: first what
-// the title shows (the game's wasm, the font, the title's picture), then in
-// the background the rest, a few at a time: the room's pictures, the music,
-// the endings. Pictures are decoded, the music too. A file that cannot be had is
+// the title shows (the game's wasm, the page's language's font, the title's
+// picture), then in the background the rest, a few at a time: the room's
+// pictures, the music, the endings. The other languages' fonts are never
+// fetched. Pictures are decoded, the music too. A file that cannot be had is
 // kept as the Error saying why ("HTTP 404"), for the game to report when it
 // asks for it.
 import { report } from './report.js';
@@ -49,10 +50,16 @@ function decodeTrack(bytes) {
 // held up by the last.
 const BACKGROUND_FETCHES = 3;
 
-// manifest: [[path, bytes, rank], ...] in load order (written into
-// index.html by make-site.sh); rank 0 is what the title needs.
+// everything: [[path, bytes, rank], ...], the site's files in load order
+// (written into index.html by make-site.sh); rank 0 is what the title
+// needs. Of its fonts (fonts/) only `font` is loaded, {path, family}: the
+// page's language's.
 // onProgress() is called as bytes come in (see progress()).
-export function loadPack(manifest, onProgress = () => {}) {
+export function loadPack(everything, font, onProgress = () => {}) {
+  const manifest = everything.filter(([path]) => !path.startsWith('fonts/') || path === font.path);
+  if (!manifest.some(([path]) => path === font.path)) {
+    report(font.path, "not on the site; texts are drawn in a font of the browser's");
+  }
   const received = new Map(); // path -> bytes so far (Infinity once settled)
 
   // Percent of the bytes in, of the title's files and of all.
@@ -110,14 +117,11 @@ export function loadPack(manifest, onProgress = () => {}) {
   const tracks = new Map(); // path -> AudioBuffer, or an Error
   const trackListeners = [];
 
-  // fonts/olvend-gothic.* for Japanese, fonts/olvend-pgothic.* (proportional)
-  // for English, or the original fonts put back in their place (ipag.ttf,
-  // ipagp.ttf: see fonts/README*.txt on the site).
-  const ENGLISH_FONT = /olvend-pgothic|ipagp/;
+  // The font, under the family the page draws in (the original face put
+  // back in the subset's place does as well: see fonts/README.txt).
   async function loadFont(path) {
     try {
-      const family = ENGLISH_FONT.test(path) ? 'Olvend PGothic' : 'Olvend Gothic';
-      const face = new FontFace(family, await fetchBytes(path));
+      const face = new FontFace(font.family, await fetchBytes(path));
       await face.load();
       document.fonts.add(face);
     } catch (error) {

@@ -8,11 +8,14 @@
 // the picture (screen.js), the music (sound.js), the on-screen pad
 // (touch-pad.js), the layout and full screen (layout.js). It shows the start hint until the
 // first key or tap, and the "ended" panel with its "play again" button, in
-// the page's language (language.js), which its language button switches.
+// the page's language (language.js, words.js) and its font, which its
+// language menu switches (language-menu.js).
 // index.html?debug adds window.olvend for tests (debug.js).
 import { exposeDebugHooks } from './debug.js';
 import { makeFrameRecord } from './frame-record.js';
-import { chooseLanguage, otherLanguageAddress, wordsOf } from './language.js';
+import { makeLanguageMenu } from './language-menu.js';
+import { chooseLanguage, tagOf } from './language.js';
+import { LANGUAGES } from './languages.js';
 import { makeLayout, toggleFullscreen, touchFirst } from './layout.js';
 import { makeLoading } from './loading.js';
 import { loadPack } from './pack.js';
@@ -21,34 +24,32 @@ import { report } from './report.js';
 import { makeScreen } from './screen.js';
 import { makeSound } from './sound.js';
 import { makeTouchPad } from './touch-pad.js';
+import { putWords } from './words.js';
 
 const el = (id) => document.getElementById(id);
 const stage = el('stage');
 
-const language = chooseLanguage(location.search, navigator.languages ?? [navigator.language]);
-const words = wordsOf(language);
-document.documentElement.lang = language;
-el('start-hint').textContent = words.start;
-el('ended').querySelector('p').textContent = words.ended;
-el('play-again').textContent = words.again;
-el('fullscreen').title = words.fullscreen;
-el('fullscreen').setAttribute('aria-label', words.fullscreen);
-const switchLanguage = el('language');
-switchLanguage.textContent = words.switchTo;
-switchLanguage.lang = language === 'ja' ? 'en' : 'ja';
-switchLanguage.title = words.switchLabel;
-switchLanguage.setAttribute('aria-label', words.switchLabel);
-switchLanguage.addEventListener('click', () => location.assign(otherLanguageAddress(location.href, language)));
+const languageIndex = chooseLanguage(location.search, navigator.languages ?? [navigator.language], LANGUAGES);
+const language = LANGUAGES[languageIndex];
+const { words } = language;
+const font = { ...language.font, path: `fonts/${language.font.shipped}.woff2` };
+document.documentElement.lang = tagOf(language.code);
+// The page's own words in the language's face too, once it is in (pack.js).
+document.documentElement.style.setProperty('--language-font', `"${font.family}"`);
+putWords(document, words);
+// Before the game listens to the keys (olvend_start): the menu's listener
+// comes first and keeps its keys from the game.
+makeLanguageMenu(el('language'), LANGUAGES, languageIndex, words.language);
 
 const loading = makeLoading(el('loading'));
 let waitingForFile = false;
-const pack = loadPack(JSON.parse(el('pack').textContent), () => {
+const pack = loadPack(JSON.parse(el('pack').textContent), font, () => {
   const progress = pack.progress();
   loading.set(waitingForFile ? progress.all : progress.title);
 });
-const screen = makeScreen(el('screen'), pack.pictures, language);
+const screen = makeScreen(el('screen'), pack.pictures, font);
 const record = makeFrameRecord(screen);
-const reader = makeReader(el('reader'));
+const reader = makeReader(el('reader'), { lang: tagOf(language.code), selected: words.selected });
 record.onFrame(reader.frame);
 const sound = makeSound(pack.tracks, pack.files);
 pack.onTrack((path) => sound.trackReady(path));
@@ -94,7 +95,7 @@ function prepareText(...text) {
 function start() {
   hasEnded = false;
   el('ended').hidden = true;
-  game._olvend_language(language === 'en' ? 1 : 0);
+  game._olvend_language(languageIndex);
   game._olvend_start();
 }
 
@@ -201,11 +202,14 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 });
 
 // The site kept for offline play, once the page has all it needs: its
-// fetching never shares the line with the page's own.
+// fetching never shares the line with the page's own. Of the languages'
+// fonts the worker keeps those the page has shown: it is told each.
 pack.all.then(() => {
   if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker
     .register('sw.js')
+    .then(() => navigator.serviceWorker.ready)
+    .then((registration) => registration.active.postMessage({ keep: font.path }))
     .catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));
 });
 

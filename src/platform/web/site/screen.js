@@ -14,10 +14,6 @@ export const HEIGHT = 600;
 // itself once more, this far to the right per pixel of the character's
 // height, the copy cut at the right edge of its cell.
 const BOLD_SHIFT = TEXT_BOLD_SHIFT / TEXT_CELL;
-const FONT_FAMILY = '"Olvend Gothic", "IPAGothic", "IPAexGothic", "Noto Sans Mono CJK JP", monospace';
-// English is set in IPAGothic's proportional sibling, as on the desktop:
-// each character as wide as the face makes it, not in a fixed cell.
-const ENGLISH_FONT_FAMILY = '"Olvend PGothic", "IPAPGothic", sans-serif';
 // Texts are drawn once into a canvas of their own, at the picture's current
 // scale, and copied from there in the frames that follow: drawing glyph by
 // glyph in every frame would cost most of a frame's time. The oldest go
@@ -34,18 +30,25 @@ function cellWidth(codePoint, cell) {
 
 // The lines of `text` drawn into a new canvas at `scale`, the top left of the
 // first cell `margin` device pixels in from its corner (room for ink that
-// reaches out of its cells). `proportional`: each character takes the
-// face's own advance (English) rather than a fixed cell.
-let measurer = null; // a context that measures English characters
-function renderText(text, color, cell, scale, proportional) {
+// reaches out of its cells), in `font` ({family, fixed}, the language's):
+// fixed, full-width characters in cells as wide as they are high, the others
+// in half cells (the game's Japanese layout); else each character as wide
+// as the face makes it at this scale, in whole device pixels as the
+// desktop's hinted face gives it. Either way the face is sized by its em,
+// its baseline at the game's.
+let measurer = null; // a context that measures characters
+function renderText(text, color, cell, scale, font) {
   const lines = text.split('\n');
-  const family = proportional ? ENGLISH_FONT_FAMILY : FONT_FAMILY;
-  if (proportional) {
+  // Where the face is not there, the browser's own of its kind.
+  const family = `"${font.family}", ${font.fixed ? 'monospace' : 'sans-serif'}`;
+  if (!font.fixed) {
     measurer ??= document.createElement('canvas').getContext('2d');
     measurer.font = `${cell}px ${family}`;
   }
   const advance = (character) =>
-    proportional ? measurer.measureText(character).width : cellWidth(character.codePointAt(0), cell);
+    font.fixed
+      ? cellWidth(character.codePointAt(0), cell)
+      : Math.round(measurer.measureText(character).width * scale) / scale;
   let widest = 0;
   for (const line of lines) {
     let width = 0;
@@ -144,10 +147,9 @@ function mirrorImage(image, opaque) {
 }
 
 // pictures: path -> decoded picture, Error, or the Promise of one (pack.js);
-// language: 'ja'
-// or 'en', the language the game's texts come in (language.js).
-export function makeScreen(canvas, pictures, language = 'ja') {
-  const proportional = language === 'en';
+// font: the face of the language the game's texts come in, {family, fixed}
+// (its font in languages.js).
+export function makeScreen(canvas, pictures, font) {
   const ctx = canvas.getContext('2d', { alpha: false });
   const images = []; // id -> picture (null: on its way, or failed)
   const paths = []; // id -> path
@@ -206,7 +208,7 @@ export function makeScreen(canvas, pictures, language = 'ja') {
       textCache.set(key, entry);
       return entry;
     }
-    entry = renderText(text, color, cell, scale, proportional);
+    entry = renderText(text, color, cell, scale, font);
     textCache.set(key, entry);
     textCachePixels += entry.canvas.width * entry.canvas.height;
     for (const [oldKey, old] of textCache) {
@@ -280,9 +282,9 @@ export function makeScreen(canvas, pictures, language = 'ja') {
       ctx.drawImage(drawn, left, top);
     },
 
-    // Each line of `text` into fixed cells: `cell` pixels wide for
-    // full-width characters, half that for the others; in English, each
-    // character as wide as its face makes it.
+    // Each line of `text` in the language's face (renderText): in fixed
+    // cells, `cell` pixels wide for full-width characters and half that for
+    // the others, or each character as wide as the face makes it.
     drawText(x, y, text, color, cell) {
       if (!textsShown) return;
       const { canvas: drawn, margin } = cachedText(text, color, cell, scale);
