@@ -2,8 +2,11 @@
 // preferred languages by the desktop's rule for a locale), its menu with the
 // keys (in each engine) and with the pointer, the page's words and the
 // game's texts in the chosen language and its face (Korean against the
-// desktop's offscreen title), and no other language's font fetched.
+// desktop's offscreen title, its how-to-play picture with the heading in
+// Korean), and no other language's font nor picture fetched.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import path from 'node:path';
 import test from 'node:test';
 
 import { DESKTOP, ENGINES, gameReady, openGame } from './lib/browser.mjs';
@@ -11,7 +14,20 @@ import { compareFrame, keepPictures, textLines } from './lib/compare.mjs';
 import { desktopShots, desktopTrace, scriptText, traceFrames } from './lib/desktop.mjs';
 import { SCREEN, canvasPicture, complaints, replayImage, startByKey, state, until, waitFrames } from './lib/game.mjs';
 import { pageLanguages } from './lib/languages.mjs';
+import { ASSETS } from './lib/paths.mjs';
 import { decodePng } from './lib/png.mjs';
+
+// Pixels of two pictures of one size that differ by more than a step in a
+// channel.
+function differing(a, b) {
+  assert.equal(a.width * a.height, b.width * b.height);
+  let count = 0;
+  for (let i = 0; i < a.data.length; i += 4) {
+    if ([0, 1, 2].some((c) => Math.abs(a.data[i + c] - b.data[i + c]) > 2)) count += 1;
+  }
+  return count;
+}
+const picture = (file) => decodePng(fs.readFileSync(path.join(ASSETS, 'img', file)));
 
 test("the choice: ?lang= first, else the first of the browser's languages the game has, by the desktop's rule", async () => {
   const { LANGUAGES, chooseLanguage } = await pageLanguages();
@@ -240,6 +256,11 @@ for (const engine of ENGINES)
     // Not the Japanese title, which the same comparison tells apart.
     const japanese = compareFrame({ page: drawn, desktop: desktopTitle('ja'), background, lines });
     assert.ok(japanese.faults.length > 0, 'the Korean title matches the Japanese one');
+    // The how-to-play screen draws the Korean variant of its picture, where
+    // the game loads img/howtoplay.png.
+    const howToPlay = await replayImage(page, script, 8, true);
+    assert.equal(differing(howToPlay, picture('ko/howtoplay.png')), 0, 'the Korean how-to-play picture');
+    assert.ok(differing(howToPlay, picture('howtoplay.png')) > 1000, 'the Japanese picture drawn in Korean');
     assert.deepEqual(complaints(logs), []);
   });
 
@@ -270,6 +291,10 @@ test("only the shown language's font is fetched, none before the script, and the
 
   await waitKept(fontOf('ko'));
   assert.deepEqual(fontsAsked(), [fontOf('ko')]);
+  // Of the pictures each language has its own of, Korean's alone.
+  const variantsAsked = () => [...new Set(server.requested.filter((file) => /^img\/[^/]+\//.test(file)))].sort();
+  await waitKept('img/ko/howtoplay.png');
+  assert.deepEqual(variantsAsked(), ['img/ko/howtoplay.png']);
   const asked = server.requested;
   assert.ok(asked.indexOf(fontOf('ko')) > asked.indexOf('page.js'), `the font before the script: ${asked}`);
   assert.deepEqual(await keptFonts(), [fontOf('ko')]);
@@ -280,6 +305,8 @@ test("only the shown language's font is fetched, none before the script, and the
   assert.deepEqual(await pageWords(page), await wordsIn('en'));
   await waitKept(fontOf('en'));
   assert.deepEqual(fontsAsked(), [fontOf('en'), fontOf('ko')].sort());
+  await waitKept('img/en/howtoplay.png');
+  assert.deepEqual(variantsAsked(), ['img/en/howtoplay.png', 'img/ko/howtoplay.png']);
   assert.deepEqual(await keptFonts(), [fontOf('en'), fontOf('ko')].sort());
   assert.deepEqual(complaints(logs), []);
 });

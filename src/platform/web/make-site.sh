@@ -63,7 +63,7 @@ done
 rank() {
     case $1 in
         olvend.wasm | fonts/* | "img/Title 1."*) echo 0 ;;
-        img/MAP.* | img/shuzinkou* | img/howtoplay.*) echo 1 ;;
+        img/MAP.* | img/shuzinkou* | img/howtoplay.* | img/*/howtoplay.*) echo 1 ;;
         mp3/title.*) echo 2 ;;
         mp3/play.*) echo 3 ;;
         *) echo 4 ;;
@@ -74,7 +74,7 @@ rank() {
 # game, the fonts, every picture and track, with their sizes
 # (for the progress shown) and ranks, in the order they are loaded.
 listed=$modules/listed
-for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/mp3/*; do
+for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/img/*/* "$site"/mp3/*; do
     [ -f "$file" ] || continue
     path=${file#"$site"/}
     printf '%s\t%s\n' "$(rank "$path")" "$path" >>"$listed"

@@ -50,13 +50,27 @@ function decodeTrack(bytes) {
 // held up by the last.
 const BACKGROUND_FETCHES = 3;
 
+// A picture with words painted in it has a variant per language,
+// img/CODE/NAME beside img/NAME: the game loads img/NAME in every language,
+// and the page's language's variant is what it gets.
+const VARIANT = /^img\/([^/]+)\/(.+)$/;
+
 // everything: [[path, bytes, rank], ...], the site's files in load order
 // (written into index.html by make-site.sh); rank 0 is what the title
 // needs. Of its fonts (fonts/) only `font` is loaded, {path, family}: the
-// page's language's.
+// page's language's; of the pictures' variants, only `language`'s (its code).
 // onProgress() is called as bytes come in (see progress()).
-export function loadPack(everything, font, onProgress = () => {}) {
-  const manifest = everything.filter(([path]) => !path.startsWith('fonts/') || path === font.path);
+export function loadPack(everything, font, language, onProgress = () => {}) {
+  // img/NAME -> img/CODE/NAME for the pictures this language has its own of.
+  const variantOf = new Map();
+  for (const [path] of everything) {
+    const variant = VARIANT.exec(path);
+    if (variant && variant[1] === language) variantOf.set(`img/${variant[2]}`, path);
+  }
+  const sizeOf = new Map(everything.map(([path, size]) => [path, size]));
+  const manifest = everything
+    .filter(([path]) => (!path.startsWith('fonts/') || path === font.path) && !VARIANT.test(path))
+    .map(([path, size, rank]) => [path, variantOf.has(path) ? sizeOf.get(variantOf.get(path)) : size, rank]);
   if (!manifest.some(([path]) => path === font.path)) {
     report(font.path, "not on the site; texts are drawn in a font of the browser's");
   }
@@ -80,11 +94,12 @@ export function loadPack(everything, font, onProgress = () => {}) {
     onProgress();
   };
 
-  // The file's bytes, or an Error whose message says why not.
+  // The file's bytes (its language's variant's, for a picture that has
+  // one), or an Error whose message says why not.
   async function fetchBytes(path) {
     let response;
     try {
-      response = await fetch(encodeURI(path));
+      response = await fetch(encodeURI(variantOf.get(path) ?? path));
     } catch (error) {
       throw new Error('cannot fetch (network error)');
     }
@@ -216,6 +231,8 @@ export function loadPack(everything, font, onProgress = () => {}) {
 
   return {
     files,
+    // The variants of pictures the page's language draws.
+    variants: [...variantOf.values()],
     pictures,
     tracks,
     wasm,

@@ -43,7 +43,7 @@ makeLanguageMenu(el('language'), LANGUAGES, languageIndex, words.language);
 
 const loading = makeLoading(el('loading'));
 let waitingForFile = false;
-const pack = loadPack(JSON.parse(el('pack').textContent), font, () => {
+const pack = loadPack(JSON.parse(el('pack').textContent), font, language.code, () => {
   const progress = pack.progress();
   loading.set(waitingForFile ? progress.all : progress.title);
 });
@@ -203,13 +203,16 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 
 // The site kept for offline play, once the page has all it needs: its
 // fetching never shares the line with the page's own. Of the languages'
-// fonts the worker keeps those the page has shown: it is told each.
+// fonts and pictures the worker keeps those the page has shown: it is told
+// each.
 pack.all.then(() => {
   if (!('serviceWorker' in navigator)) return;
   navigator.serviceWorker
     .register('sw.js')
     .then(() => navigator.serviceWorker.ready)
-    .then((registration) => registration.active.postMessage({ keep: font.path }))
+    .then((registration) => {
+      for (const file of [font.path, ...pack.variants]) registration.active.postMessage({ keep: file });
+    })
     .catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));
 });
 

@@ -1,9 +1,9 @@
 // The service worker: after one visit the whole site is kept in a cache
 // named after its build, and the game plays without a network. The build's
 // name and its files are written in by stamp-site.sh. The languages' fonts
-// are the exception: each is kept once a page has shown its language (the
-// page tells the worker, below), so that a player fetches no font of a
-// language he never reads.
+// and their variants of pictures (img/CODE/) are the exception: each is
+// kept once a page has shown its language (the page tells the worker,
+// below), so that a player fetches nothing of a language he never reads.
 //
 // A page is always one build, never a mix: the page itself (index.html)
 // comes from the network when there is one, and when it names a newer build
@@ -15,7 +15,7 @@ const FILES = @FILES@;
 const CACHE = `olvend-${BUILD}`;
 const PAGE = new URL('index.html', self.registration.scope).href;
 const STAMP = /<meta name="olvend-build" content="([^"]*)"/;
-const ON_DEMAND = /^fonts\/[^/]*\.woff2$/;
+const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/[^/]+\/[^/]+)$/;
 
 // Past the browser's own cache, which may hold a file of another build.
 const fresh = (file) => new Request(encodeURI(file), { cache: 'no-cache' });
@@ -37,7 +37,7 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// {keep: "fonts/NAME.woff2"} from a page: the font it shows, kept too.
+// {keep: "fonts/NAME.woff2"} from a page: a font or a picture it shows, kept too.
 self.addEventListener('message', (event) => {
   const file = event.data && event.data.keep;
   if (!FILES.includes(file) || !ON_DEMAND.test(file)) return;
