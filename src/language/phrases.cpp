@@ -16,6 +16,12 @@ extern const Phrase kPhrases[] = {
     {"page:fullscreen", "全画面 (F11)", nullptr, "The web page: the full-screen button's label."},
     {"page:loading", "読み込み中", nullptr, "The web page: the loading screen's label, for screen readers."},
     {"page:language", "言語", nullptr, "The web page: the language menu's label."},
+    {"page:up", "上", nullptr, "The web page: the on-screen pad's up button, for screen readers."},
+    {"page:down", "下", nullptr, "The web page: the on-screen pad's down button, for screen readers."},
+    {"page:left", "左", nullptr, "The web page: the on-screen pad's left button, for screen readers."},
+    {"page:right", "右", nullptr, "The web page: the on-screen pad's right button, for screen readers."},
+    {"page:menu", "メニュー", nullptr,
+     "The web page: the on-screen pad's menu button (the game's pause menu), for screen readers."},
     {"page:selected", "（選択中）", nullptr,
      "The web page: what a screen reader reads after the selected entry of a menu or a prompt. Give it its own "
      "spaces and brackets, as it is appended to the entry as it stands (English: \" (selected)\")."},

@@ -72,12 +72,14 @@ test("the choice: ?lang= first, else the first of the browser's languages the ga
 test('every language has every word of the page, the Japanese as the template has it', async () => {
   const { LANGUAGES, byCode } = await pageLanguages();
   const names = ['start', 'ended', 'again', 'failed', 'fullscreen', 'loading', 'language', 'selected'];
+  names.push('up', 'down', 'left', 'right', 'menu'); // the touch pad's buttons
   for (const language of LANGUAGES) {
     assert.deepEqual(Object.keys(language.words).sort(), [...names].sort(), language.code);
     for (const name of names) assert.ok(language.words[name].trim() !== '', `${language.code}: ${name} is empty`);
   }
   assert.equal(byCode('ja').words.start, 'キーを押すか、タップしてスタート');
   assert.equal(byCode('en').words.selected, ' (selected)');
+  assert.equal(byCode('de').words.menu, 'Menü');
 });
 
 // The title menu's box in the title picture.

@@ -10,6 +10,11 @@ const PLACES = [
   ['#fullscreen', 'title', 'fullscreen'],
   ['#fullscreen', 'aria-label', 'fullscreen'],
   ['#loading', 'aria-label', 'loading'],
+  ['[data-pad="up"]', 'aria-label', 'up'],
+  ['[data-pad="down"]', 'aria-label', 'down'],
+  ['[data-pad="left"]', 'aria-label', 'left'],
+  ['[data-pad="right"]', 'aria-label', 'right'],
+  ['[data-pad="menu"]', 'aria-label', 'menu'],
 ];
 
 export function putWords(root, words) {
