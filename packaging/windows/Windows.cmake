@@ -28,7 +28,7 @@ set(OLVEND_MANIFEST ${CMAKE_CURRENT_BINARY_DIR}/olvend.manifest)
 set(OLVEND_VERSION_QUAD ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0)
 set(OLVEND_VERSION_COMMAS ${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0)
 add_custom_command(OUTPUT ${OLVEND_ICON}
-  COMMAND ${OLVEND_CONVERT} ${PROJECT_SOURCE_DIR}/packaging/olvend.png
+  COMMAND ${OLVEND_CONVERT} ${PROJECT_SOURCE_DIR}/packaging/olvend.png -strip -define png:exclude-chunks=date,time
           -define icon:auto-resize=256,128,64,48,32,24,16 ${OLVEND_ICON}
   DEPENDS ${PROJECT_SOURCE_DIR}/packaging/olvend.png
   COMMENT "Drawing olvend.ico from packaging/olvend.png")
@@ -43,7 +43,8 @@ set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/olvend.rc TARGET_DIRECTO
 target_sources(olvend PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/olvend.rc)
 # No console window; the C and C++ runtimes and winpthreads linked in, so
 # the exe needs no DLL Windows does not have.
-target_link_options(olvend PRIVATE -mwindows -static -static-libgcc -static-libstdc++)
+# No link time in the exe's header: the same bytes from every rebuild.
+target_link_options(olvend PRIVATE -mwindows -static -static-libgcc -static-libstdc++ LINKER:--no-insert-timestamp)
 
 set(OLVEND_ZIP_NAME olvend-${PROJECT_VERSION}-windows-x64)
 set(stage ${CMAKE_BINARY_DIR}/${OLVEND_ZIP_NAME})

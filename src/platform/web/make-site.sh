@@ -49,7 +49,9 @@ esbuild "$modules/page.js" --bundle --format=esm --minify --log-level=warning --
 
 # The app's icons, for a phone's home screen, and the tab's.
 for size in 32 192 512; do
-    convert "$root/packaging/olvend.png" -resize "${size}x$size" "$site/icon-$size.png"
+    # Without ImageMagick's dates, the same bytes from every rebuild.
+    convert "$root/packaging/olvend.png" -resize "${size}x$size" -strip -define png:exclude-chunks=date,time \
+        "$site/icon-$size.png"
 done
 for licence in "$root"/LICENSE*; do
     [ -f "$licence" ] && cp "$licence" "$site/"

@@ -1,0 +1,85 @@
+#!/bin/sh
+# The downloads of the project's version, in OUT (dist/ by default), each
+# built afresh in its own tree under build-dist/, and their SHA256SUMS:
+#   olvend_VERSION_amd64.deb            the Debian package
+#   olvend-VERSION-windows-x64.zip      the Windows zip
+#   olvend-VERSION-web.zip              the site, index.html at its root
+#
+#   tools/release/make-dist.sh [OUT]
+#
+# The same commit gives the same bytes, wherever it is cloned and whenever,
+# in whatever time zone, locale and umask: the time is the last commit's
+# (SOURCE_DATE_EPOCH), the build paths are mapped out (CMakeLists.txt), the
+# archives list their files sorted, with fixed owners and times. A version
+# CHANGELOG.md has no entry for is refused.
+set -eu
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:-$root/dist}
+builds=$root/build-dist
+jobs=${JOBS:-2}
+
+SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
+export SOURCE_DATE_EPOCH
+export TZ=UTC LC_ALL=C.UTF-8
+umask 022
+
+version=$(sed -n 's/^project(olvend VERSION \([0-9][0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+cmake -DCHANGELOG="$root/CHANGELOG.md" -DVERSION="$version" -P "$root/tests/release_date.cmake" >/dev/null
+
+rm -rf "$out" "$builds"
+mkdir -p "$out" "$builds"
+
+# A zip of FOLDER's contents (or of FOLDER itself with --with-folder), its
+# entries sorted, each dated SOURCE_DATE_EPOCH, owned by nobody in
+# particular: Python's zipfile writes exactly what it is given.
+zip_sorted() {
+    /usr/bin/python3 - "$@" <<'PY'
+import os, sys, time, zipfile
+zip_path, folder, keep_folder = sys.argv[1], sys.argv[2], sys.argv[3] == "1"
+stamp = time.gmtime(max(int(os.environ["SOURCE_DATE_EPOCH"]), 315532800))[:6]
+base = os.path.dirname(folder) if keep_folder else folder
+entries = []
+for top, dirs, files in os.walk(folder):
+    for name in dirs + files:
+        entries.append(os.path.join(top, name))
+if keep_folder:
+    entries.append(folder)
+with zipfile.ZipFile(zip_path, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
+    for path in sorted(entries, key=lambda p: os.path.relpath(p, base)):
+        name = os.path.relpath(path, base) + ("/" if os.path.isdir(path) else "")
+        info = zipfile.ZipInfo(name, stamp)
+        info.create_system = 3
+        if os.path.isdir(path):
+            info.external_attr = (0o40755 << 16) | 0x10
+            archive.writestr(info, b"")
+        else:
+            executable = os.access(path, os.X_OK) or path.endswith(".exe")
+            info.external_attr = (0o100755 if executable else 0o100644) << 16
+            info.compress_type = zipfile.ZIP_DEFLATED
+            with open(path, "rb") as f:
+                archive.writestr(info, f.read(), compresslevel=9)
+PY
+}
+
+echo "make-dist: olvend $version, from the commit of $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')"
+
+# The Debian package.
+cmake -S "$root" -B "$builds/desktop" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLVEND_BUILD_TESTS=OFF >/dev/null
+cmake --build "$builds/desktop" -j "$jobs" >/dev/null
+(cd "$builds/desktop" && cpack -G DEB >/dev/null)
+cp "$builds/desktop/olvend_${version}_amd64.deb" "$out/"
+
+# The Windows zip: built by the Windows build; written again here, sorted
+# and dated.
+deps=$(JOBS=$jobs "$root/packaging/windows/build-deps.sh" "${WINDOWS_CACHE:-$HOME/.cache/olvend-windows}")
+(cd "$root" && OLVEND_WINDOWS_DEPS=$deps cmake --preset windows -B "$builds/windows" >/dev/null)
+cmake --build "$builds/windows" -j "$jobs" >/dev/null
+zip_sorted "$out/olvend-$version-windows-x64.zip" "$builds/windows/olvend-$version-windows-x64" 1
+
+# The site, for any static host or a game portal's upload.
+make -C "$root" --no-print-directory web WEB_BUILD="$builds/web" JOBS="$jobs" >/dev/null
+zip_sorted "$out/olvend-$version-web.zip" "$builds/web/site" 0
+
+(cd "$out" && sha256sum ./*.deb ./*.zip | sed 's| \./| |' >SHA256SUMS)
+cat "$out/SHA256SUMS"
