@@ -65,7 +65,8 @@ PY
 echo "make-dist: olvend $version, from the commit of $(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')"
 
 # The Debian package.
-cmake -S "$root" -B "$builds/desktop" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLVEND_BUILD_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$builds/desktop" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOLVEND_BUILD_TESTS=OFF \
+    -DOLVEND_FIND_SOURCE_PACK=OFF >/dev/null
 cmake --build "$builds/desktop" -j "$jobs" >/dev/null
 (cd "$builds/desktop" && cpack -G DEB >/dev/null)
 cp "$builds/desktop/olvend_${version}_amd64.deb" "$out/"
@@ -73,7 +74,7 @@ cp "$builds/desktop/olvend_${version}_amd64.deb" "$out/"
 # The Windows zip: built by the Windows build; written again here, sorted
 # and dated.
 deps=$(JOBS=$jobs "$root/packaging/windows/build-deps.sh" "${WINDOWS_CACHE:-$HOME/.cache/olvend-windows}")
-(cd "$root" && OLVEND_WINDOWS_DEPS=$deps cmake --preset windows -B "$builds/windows" >/dev/null)
+(cd "$root" && OLVEND_WINDOWS_DEPS=$deps cmake --preset windows -B "$builds/windows" -DOLVEND_FIND_SOURCE_PACK=OFF >/dev/null)
 cmake --build "$builds/windows" -j "$jobs" >/dev/null
 zip_sorted "$out/olvend-$version-windows-x64.zip" "$builds/windows/olvend-$version-windows-x64" 1
 
