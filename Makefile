@@ -70,7 +70,7 @@ PACKAGES_MUSIC := libmpg123-dev
 # and unpacks the exe's resources (wrestool, icotool).
 PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w64-x86-64 icoutils
 
-.PHONY: deps deps-game deps-check check format format-check format-tools build run test test-sanitized fuzz assets screenshots package bench clean windows test-windows
+.PHONY: deps deps-game deps-check check format format-check format-tools build run test dist check-reproducible test-sanitized fuzz assets screenshots package bench clean windows test-windows
 
 # Installs those of the packages named in $(1) that are missing.
 define install_missing
@@ -270,6 +270,15 @@ windows: deps
 test-windows: windows build
 	bash tests/windows/wine_e2e.sh $(WINDOWS_BUILD)/olvend-*-windows-x64.zip $(BUILD)/tools/olvend-replay assets \
 	  $(WINDOWS_BUILD)/olvend-music-seam.exe
+
+# The downloads of the version, in dist/ with their SHA256SUMS, each built
+# afresh (tools/release/make-dist.sh; docs/releasing.md); then the same from
+# two clones at different paths, byte for byte.
+dist: deps
+	tools/release/make-dist.sh $(CURDIR)/dist
+
+check-reproducible: deps
+	tools/release/check-reproducible.sh
 
 clean:
 	rm -rf $(BUILD)

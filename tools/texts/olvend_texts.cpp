@@ -73,7 +73,8 @@ std::string poString(const std::string& text) {
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
         const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
-        out += "\n" + quoted(text.substr(start, stop - start));
+        out += '\n';
+        out += quoted(text.substr(start, stop - start));
         start = stop;
     }
     return out;
