@@ -12,8 +12,6 @@
 //
 // The live loop is the frame loop of main/game_loop.h taken apart: the
 // browser calls back once per animation frame instead of letting a loop run.
-#include <emscripten/emscripten.h>
-#include <emscripten/html5.h>
 
 #include <string>
 
@@ -23,6 +21,7 @@
 #include "platform/backend.h"
 #include "platform/scripted/recorder.h"
 #include "platform/scripted/script.h"
+#include "platform/web/animation_frames.h"
 #include "platform/web/frame_steps.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_input.h"
@@ -47,13 +46,13 @@ void endLive() {
     platform::detach();
 }
 
-EM_BOOL tick(double now, void*) {
-    if (!live) return EM_FALSE;
+bool tick(double now) {
+    if (!live) return false;
     // Held while the page is away, or while the last frame drew a picture
     // still on its way: no frame passes, as the desktop's kit holds its loop.
     if (input.held() || olvend_page_waiting() != 0) {
         wasHeld = true;
-        return EM_TRUE;
+        return true;
     }
     if (wasHeld) {
         // Back from the background: no catch-up for the time away.
@@ -66,7 +65,7 @@ EM_BOOL tick(double now, void*) {
             endLive();
             olvend_page_show();
             olvend_page_ended();
-            return EM_FALSE;
+            return false;
         }
         runFrame();
         ++liveFrames;
@@ -74,7 +73,7 @@ EM_BOOL tick(double now, void*) {
     }
     // One painting per animation frame, of the last game frame it ran.
     olvend_page_show();
-    return EM_TRUE;
+    return true;
 }
 
 // A fresh start, as a new process gets: the game's state as at load.
@@ -107,9 +106,9 @@ private:
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void olvend_language(int language) { lang::setLanguage(language); }
+void olvend_language(int language) { lang::setLanguage(language); }
 
-EMSCRIPTEN_KEEPALIVE void olvend_start() {
+void olvend_start() {
     if (live) return;
     if (!listening) {
         input.listen();
@@ -128,16 +127,16 @@ EMSCRIPTEN_KEEPALIVE void olvend_start() {
     }
     live = true;
     input.setActive(true);
-    emscripten_request_animation_frame_loop(tick, nullptr);
+    platform::onAnimationFrames(tick);
 }
 
 // The on-screen pad (site/touch-pad.js): the buttons under a finger, in
 // the game's pad bits, 0 once off them; touched for a new touch.
-EMSCRIPTEN_KEEPALIVE void olvend_touch(int finger, int bits, int touched) { input.touch(finger, bits, touched != 0); }
+void olvend_touch(int finger, int bits, int touched) { input.touch(finger, bits, touched != 0); }
 
-EMSCRIPTEN_KEEPALIVE double olvend_frames() { return static_cast<double>(liveFrames); }
+double olvend_frames() { return static_cast<double>(liveFrames); }
 
-EMSCRIPTEN_KEEPALIVE const char* olvend_state() {
+const char* olvend_state() {
     text = stateObject();
     return text.c_str();
 }
@@ -146,7 +145,7 @@ EMSCRIPTEN_KEEPALIVE const char* olvend_state() {
 // the frames drawn on the page's canvas and no sound. With stopAt > 0 the
 // run stops once iteration stopAt has been drawn (no end line then), so the
 // canvas keeps that picture. A bad script gives "error: " and the reason.
-EMSCRIPTEN_KEEPALIVE const char* olvend_replay(const char* scriptText, int stopAt) {
+const char* olvend_replay(const char* scriptText, int stopAt) {
     if (live) endLive();
     platform::Script script;
     std::string error;

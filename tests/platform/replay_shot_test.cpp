@@ -153,3 +153,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReplayShotUse,
                                            BadUse{"--shot 1=/nonexistent-dir/x.png", 1, "cannot save"}));
 
 }  // namespace
+
+namespace {
+
+// A picture of one colour, saved as PNG.
+void solidPng(const std::string& path, Uint8 r, Uint8 g, Uint8 b) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, r, g, b));
+    ASSERT_EQ(IMG_SavePNG(surface, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(surface);
+}
+
+// The colour of a shot's pixel, as 0xRRGGBB.
+Uint32 pixelAt(const std::string& path, int x, int y) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return 0xffffffffu;
+    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB888, 0);
+    SDL_FreeSurface(loaded);
+    const Uint32 pixel =
+        reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(rgb->pixels) + y * rgb->pitch)[x] & 0xffffff;
+    SDL_FreeSurface(rgb);
+    return pixel;
+}
+
+}  // namespace
+
+// A picture with words painted in it has a variant per language
+// (img/CODE/NAME): the player of that language sees it where the game loads
+// img/NAME, another sees img/NAME, and a pack without the variant draws its
+// one picture in every language.
+TEST(ReplayShot, EachLanguageSeesItsVariantOfAPicture) {
+    const std::string pack = testfiles::scratchPath("variant-pack");
+    std::filesystem::remove_all(pack);
+    solidPng(pack + "/img/howtoplay.png", 200, 0, 0);
+    solidPng(pack + "/img/de/howtoplay.png", 0, 0, 200);
+    const struct {
+        const char* language;
+        Uint32 expected;
+    } cases[] = {{"de", 0x0000c8}, {"ja", 0xc80000}, {"fr", 0xc80000}};
+    for (const auto& c : cases) {
+        const std::string shot = testfiles::scratchPath(std::string("howtoplay-") + c.language + ".png");
+        std::string out, err;
+        const int status =
+            testfiles::run(std::string(OLVEND_REPLAY) + " --lang " + c.language + " --assets " + pack +
+                               " --shot 8=" + shot + " " + OLVEND_SOURCE_DIR + "/tests/scripts/menus.txt",
+                           out, err);
+        ASSERT_EQ(status, 0) << err;
+        EXPECT_EQ(pixelAt(shot, 5, 595), c.expected) << c.language;  // a corner no text reaches
+    }
+}
