@@ -2,12 +2,24 @@
 // landscape and below it in portrait, clear of the notch, every control a
 // finger's size, the picture in one place from the first paint; the first
 // press both starts the sound and plays; the loading screen with the game's
-// name and percentage; a player who outruns the network waits for the file.
+// name, version and percentage; a player who outruns the network waits for
+// the file.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { DESKTOP, PHONE, PHONE_LANDSCAPE, openGame } from './lib/browser.mjs';
-import { SCREEN, advance, audio, canvasPicture, frames, holdKey, state, takeClock, waitFrames } from './lib/game.mjs';
+import {
+  SCREEN,
+  VERSION,
+  advance,
+  audio,
+  canvasPicture,
+  frames,
+  holdKey,
+  state,
+  takeClock,
+  waitFrames,
+} from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
 import { decodePng } from './lib/png.mjs';
 
@@ -124,14 +136,17 @@ test('on a phone the first tap on the pad both starts the sound and plays', asyn
   await page.waitForFunction(() => window.olvend.audio().context === 'running', null, { timeout: 10000, polling: 20 });
 });
 
-// The loading screen's name and percentage, as shown.
+// The loading screen's name, version and percentage, as shown.
 const loadingText = (page) =>
   page.evaluate(() => {
     const loading = document.getElementById('loading');
     return loading.hidden ? null : loading.innerText.replace(/\s+/g, ' ').trim();
   });
 
-test('loading shows the name and the percentage; a player who outruns the network waits for the file, then plays on', async (t) => {
+// What the loading screen says: the name, project()'s version, a percentage.
+const LOADING = new RegExp(`^Olvend ${VERSION.replace(/\./g, '\\.')} (\\d+)%$`);
+
+test('loading shows the name, the version and the percentage; a player who outruns the network waits for the file, then plays on', async (t) => {
   const held = ['img/Title 1.jpg', 'img/MAP.png'];
   const { page, server } = await openGame(t, { held, ready: false, init: [[manualAnimationFrames]] });
   // The title's picture is on its way: the name and how far along, never a black page.
@@ -140,8 +155,8 @@ test('loading shows the name and the percentage; a player who outruns the networ
     polling: 20,
   });
   const before = await loadingText(page);
-  assert.match(before, /^Olvend \d+%$/, `the loading screen says ${before}`);
-  assert.ok(Number(/(\d+)%/.exec(before)[1]) < 100, before);
+  assert.match(before, LOADING, `the loading screen says ${before}, not Olvend ${VERSION} and a percentage`);
+  assert.ok(Number(LOADING.exec(before)[1]) < 100, before);
 
   server.release('img/Title 1.jpg');
   await waitFrames(page, 1, 0);
@@ -156,7 +171,7 @@ test('loading shows the name and the percentage; a player who outruns the networ
   const heldAt = await frames(page);
   await page.evaluate(() => window.__raf.run(30, 60));
   assert.equal(await frames(page), heldAt, "frames passed while the room's picture was on its way");
-  assert.match(await loadingText(page), /^Olvend \d+%$/);
+  assert.match(await loadingText(page), LOADING);
 
   server.release('img/MAP.png');
   await page.waitForFunction(

@@ -1,11 +1,11 @@
 #!/bin/sh
 # Assembles the browser site in SITE around the compiled game (olvend.js and
-# olvend.wasm, the shared constants' shared_constants.js and the languages'
-# languages.js, in GAME): the page (site/ beside this script) with its
+# olvend.wasm, the shared constants' shared_constants.js, the languages'
+# languages.js and the project's version.txt, in GAME): the page (site/ beside this script) with its
 # modules and olvend.js bundled into one page.js, the wasm, the pack's
 # pictures and music from ASSETS, the licences, the app's icons, and in
 # index.html the list of files the page loads, in the order it loads them,
-# with their sizes; then stamps the build (stamp-site.sh).
+# with their sizes, and the version on the loading screen; then stamps the build (stamp-site.sh).
 #
 #   make-site.sh GAME SITE ASSETS
 #
@@ -26,12 +26,20 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 
 for need in "$game/olvend.js" "$game/olvend.wasm" "$game/shared_constants.js" "$game/languages.js" \
-    "$assets/img" "$assets/mp3"; do
+    "$game/version.txt" "$assets/img" "$assets/mp3"; do
     if [ ! -e "$need" ]; then
         echo "make-site.sh: $need is missing" >&2
         exit 1
     fi
 done
+
+version=$(cat "$game/version.txt")
+case $version in
+    "" | *[!0-9.]*)
+        echo "make-site.sh: $game/version.txt holds no version: $version" >&2
+        exit 1
+        ;;
+esac
 
 mkdir -p "$site"
 rm -rf "$site/img" "$site/mp3"
@@ -98,9 +106,10 @@ while IFS="$tab" read -r order path; do
 done <"$listed.sorted"
 # Spliced in as plain text: a file name may hold any of sed's or gsub's
 # special characters ("/", "&").
-awk -v pack="[$manifest]" -v preload="$preload" '{
+awk -v pack="[$manifest]" -v preload="$preload" -v version="$version" '{
         at = index($0, "@PACK@"); if (at > 0) $0 = substr($0, 1, at - 1) pack substr($0, at + 6)
         at = index($0, "@PRELOAD@"); if (at > 0) $0 = substr($0, 1, at - 1) preload substr($0, at + 9)
+        at = index($0, "@VERSION@"); if (at > 0) $0 = substr($0, 1, at - 1) version substr($0, at + 9)
         print }' \
     "$here/site/index.html" >"$site/index.html"
 "$here/stamp-site.sh" "$site"

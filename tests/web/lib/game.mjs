@@ -16,6 +16,16 @@ function screenIds() {
 }
 export const SCREEN = screenIds();
 
+// The game's version, as project() in CMakeLists.txt names it: the one place
+// it is written.
+function projectVersion() {
+  const cmake = fs.readFileSync(path.join(ROOT, 'CMakeLists.txt'), 'utf8');
+  const version = cmake.match(/^project\(olvend\s+VERSION\s+([0-9.]+)[\s)]/m);
+  if (!version) throw new Error('CMakeLists.txt: no project(olvend VERSION ...)');
+  return version[1];
+}
+export const VERSION = projectVersion();
+
 export const frames = (page) => page.evaluate(() => window.olvend.frames());
 export const state = (page) => page.evaluate(() => window.olvend.state());
 export const audio = (page) => page.evaluate(() => window.olvend.audio());

@@ -1,7 +1,7 @@
-// The loading screen: the game's name, a bar and the percentage, over the
-// picture's place. Shown from the page's first paint until the title's files
-// are in, and again whenever the game waits for a file the player has
-// outrun the network to.
+// The loading screen: the game's name and version (index.html's), a bar and
+// the percentage, over the picture's place. Shown from the page's first
+// paint until the title's files are in, and again whenever the game waits
+// for a file the player has outrun the network to.
 export function makeLoading(element) {
   const bar = element.querySelector('.bar > div');
   const percent = element.querySelector('.percent');
