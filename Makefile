@@ -262,7 +262,7 @@ web-run: web
 WINDOWS_BUILD ?= build-windows
 WINDOWS_CACHE ?= $(HOME)/.cache/olvend-windows
 windows: deps
-	deps=$$(JOBS=$(JOBS) packaging/windows/build-deps.sh $(WINDOWS_CACHE)) && \
+	deps=$$(JOBS=$(JOBS) packaging/build-deps.sh windows $(WINDOWS_CACHE)) && \
 	OLVEND_WINDOWS_DEPS=$$deps cmake --preset windows -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 

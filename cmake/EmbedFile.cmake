@@ -17,5 +17,5 @@ file(WRITE "${OUTPUT}.new"
   "extern const std::size_t ${NAME}_SIZE = ${size};\n"
   "}  // namespace platform\n")
 # Only a changed file is rewritten, so that nothing rebuilds for nothing.
-file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
+configure_file("${OUTPUT}.new" "${OUTPUT}" COPYONLY)
 file(REMOVE "${OUTPUT}.new")

@@ -73,7 +73,7 @@ cp "$builds/desktop/olvend_${version}_amd64.deb" "$out/"
 
 # The Windows zip: built by the Windows build; written again here, sorted
 # and dated.
-deps=$(JOBS=$jobs "$root/packaging/windows/build-deps.sh" "${WINDOWS_CACHE:-$HOME/.cache/olvend-windows}")
+deps=$(JOBS=$jobs "$root/packaging/build-deps.sh" windows "${WINDOWS_CACHE:-$HOME/.cache/olvend-windows}")
 (cd "$root" && OLVEND_WINDOWS_DEPS=$deps cmake --preset windows -B "$builds/windows" -DOLVEND_FIND_SOURCE_PACK=OFF >/dev/null)
 cmake --build "$builds/windows" -j "$jobs" >/dev/null
 zip_sorted "$out/olvend-$version-windows-x64.zip" "$builds/windows/olvend-$version-windows-x64" 1

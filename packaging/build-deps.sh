@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Builds SDL2, SDL2_image, SDL2_ttf (with FreeType) and SDL2_mixer for 64-bit
-# Windows with Debian's mingw-w64, from Debian's own source packages, as static
-# libraries, into a cache outside the build tree:
+# Builds SDL2, SDL2_image, SDL2_ttf (with FreeType) and SDL2_mixer from
+# Debian's own source packages, as static libraries, into a cache outside
+# the build tree, for a download that carries its own copies:
 #
-#   build-deps.sh CACHE_ROOT      prints the prefix it built (or found) on stdout
+#   build-deps.sh windows CACHE_ROOT   64-bit Windows, with Debian's mingw-w64
+#   build-deps.sh linux CACHE_ROOT     x86-64 Linux, built in a Debian 11 root
+#                                      (linux/make-root.sh) with its g++ 10
+#                                      and glibc 2.31
 #
-# The prefix is CACHE_ROOT/<the versions>: a second run finds it and builds
-# nothing. Sources come from `apt-get source` with a private apt
-# configuration that adds a deb-src entry for the machine's own archive (the
-# machine's sources are left alone); apt checks them against the signed
-# archive, and each file is checked again here against its .dsc.
+# Prints the prefix it built (or found) on stdout: CACHE_ROOT/<the versions>
+# for Windows, CACHE_ROOT/linux/<the versions> for Linux; a second run finds
+# it and builds nothing. The sources are Debian's, checked
+# (fetch-sources.sh).
+#
+# On Linux, SDL's video and sound back ends (X11, Wayland, PulseAudio,
+# PipeWire, ALSA) are not linked: SDL loads whichever the system has when the
+# game starts, so a system without one of them still starts the game.
 #
 # Only what the game uses is built: SDL2's video, events, audio, joystick and
 # renderer; PNG and JPEG through SDL2_image's bundled stb_image; MP3 through
@@ -32,14 +38,37 @@ PACKAGES=(
 # Bump when the build options below change, so the cache is rebuilt.
 RECIPE=2
 
-CACHE_ROOT=${1:?usage: build-deps.sh CACHE_ROOT}
+TARGET=${1:?usage: build-deps.sh windows|linux CACHE_ROOT}
+CACHE_ROOT=${2:?usage: build-deps.sh windows|linux CACHE_ROOT}
 JOBS=${JOBS:-2}
 HERE=$(cd "$(dirname "$0")" && pwd)
-TOOLCHAIN=$HERE/mingw-w64.cmake
+mkdir -p "$CACHE_ROOT"
+CACHE_ROOT=$(realpath "$CACHE_ROOT")
+
+# How each target's builds run (RUN: a command the cmake calls go through),
+# what they are configured with, and SDL's own options.
+case $TARGET in
+windows)
+  RUN=()
+  CONFIGURE=(-DCMAKE_TOOLCHAIN_FILE="$HERE/windows/mingw-w64.cmake")
+  SDL_OPTIONS=(-DSDL2_DISABLE_SDL2MAIN=OFF -DSDL_RENDER_D3D=ON)
+  OUT=$CACHE_ROOT ;;
+linux)
+  # Built in the Debian 11 root, the cache bound at the same path inside.
+  build_root=$("$HERE/linux/make-root.sh" "$CACHE_ROOT" bullseye build)
+  RUN=("$HERE/linux/in-root.sh" "$build_root" --bind "$CACHE_ROOT" --)
+  CONFIGURE=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+  SDL_OPTIONS=(-DSDL_X11_SHARED=ON -DSDL_WAYLAND_SHARED=ON -DSDL_WAYLAND_LIBDECOR=OFF
+               -DSDL_PULSEAUDIO_SHARED=ON -DSDL_PIPEWIRE_SHARED=ON -DSDL_ALSA_SHARED=ON
+               -DSDL_JACK=OFF -DSDL_SNDIO=OFF -DSDL_ESD=OFF -DSDL_ARTS=OFF -DSDL_NAS=OFF
+               -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_IBUS=OFF -DSDL_LIBSAMPLERATE=OFF)
+  OUT=$CACHE_ROOT/linux ;;
+*) echo "build-deps.sh: no target $TARGET (windows or linux)" >&2; exit 2 ;;
+esac
 
 key=""
 for p in "${PACKAGES[@]}"; do read -r -a fields <<<"$p"; set -- "${fields[@]}"; key+="${key:+_}$3-$2"; done
-PREFIX=$CACHE_ROOT/$key-r$RECIPE
+PREFIX=$OUT/$key-r$RECIPE
 if [ -f "$PREFIX/.complete" ]; then
   echo "$PREFIX"
   exit 0
@@ -48,76 +77,19 @@ fi
 log() { echo "build-deps: $*" >&2; }
 # Kept until everything is built, so that an interrupted run goes on where
 # it stopped.
-WORK=$CACHE_ROOT/.work-$key-r$RECIPE
-mkdir -p "$WORK/apt/lists/partial" "$WORK/apt/cache/archives/partial" "$WORK/apt/sources.list.d"
-if [ ! -f "$WORK/fetched" ]; then
-rm -rf "$WORK/src" "$WORK/versions"
-mkdir -p "$WORK/src"
-
-# The machine's own archive (the first deb822 or one-line entry for Debian),
-# with the same suites, as deb-src.
-uri=$(grep -hsE '^URIs:.*debian/?$' /etc/apt/sources.list.d/*.sources | head -1 | awk '{print $2}')
-suites=$(grep -hsE -A1 '^URIs:.*debian/?$' /etc/apt/sources.list.d/*.sources | grep -m1 '^Suites:' | cut -d' ' -f2-)
-if [ -z "$uri" ]; then
-  uri=$(grep -hsE '^deb +(\[[^]]*\] +)?[a-z]+://[^ ]*debian/? ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        | head -1 | sed -E 's/^deb +(\[[^]]*\] +)?//' | awk '{print $1}')
-  suites=$(. /etc/os-release && echo "$VERSION_CODENAME")
-fi
-uri=${uri:-http://deb.debian.org/debian}
-suites=${suites:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
-cat > "$WORK/apt/sources.list.d/olvend-src.sources" <<SRC
-Types: deb-src
-URIs: $uri
-Suites: $suites
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
-APT=(apt-get -q -o Dir::Etc::SourceList=/dev/null
-     -o "Dir::Etc::SourceParts=$WORK/apt/sources.list.d"
-     -o "Dir::State::Lists=$WORK/apt/lists" -o "Dir::Cache=$WORK/apt/cache"
-     -o Debug::NoLocking=1 -o APT::Sandbox::User=root)
-log "fetching sources from $uri ($suites)"
-"${APT[@]}" update >&2
-names=(); for p in "${PACKAGES[@]}"; do read -r -a fields <<<"$p"; set -- "${fields[@]}"; names+=("$1"); done
-# An archive may lack an upstream tarball's signature (mpg123's .orig.tar.bz2.asc
-# is missing from some mirrors), and apt-get then fails though it fetched the
-# rest: what is needed is checked against the .dsc below.
-(cd "$WORK/src" && "${APT[@]}" source --download-only "${names[@]}" >&2) \
-  || log "apt-get source failed to fetch some files; each is checked against its .dsc"
-
-# Each file against the SHA-256 its .dsc lists (an absent upstream signature
-# aside: the tarball it signs is checked), then unpacked with Debian's patches
-# applied; the upstream version must be the one this recipe knows.
-for p in "${PACKAGES[@]}"; do
-  read -r -a fields <<<"$p"
-  set -- "${fields[@]}"
-  dsc=$(ls "$WORK/src/$1"_*.dsc)
-  ver=$(sed -n 's/^Version: //p' "$dsc")
-  case $ver in "$2"+*|"$2"-*) ;; *) log "$1: found $ver, this recipe builds $2"; exit 1 ;; esac
-  sed -n '/^Checksums-Sha256:/,/^[^ ]/p' "$dsc" | grep '^ ' | awk '{print $1"  "$3}' \
-    | while read -r sum file; do
-        case $file in *.asc) [ -f "$WORK/src/$file" ] || continue ;; esac
-        echo "$sum  $file"
-      done \
-    | (cd "$WORK/src" && sha256sum --check --strict --quiet) \
-    || { log "$1: checksum mismatch"; exit 1; }
-  dpkg-source --no-check -x "$dsc" "$WORK/src/$1" >/dev/null
-  echo "$1 $ver" >> "$WORK/versions"
-  log "$1 $ver: checksums verified"
-done
-touch "$WORK/fetched"
-fi
+WORK=$OUT/.work-$key-r$RECIPE
+"$HERE/fetch-sources.sh" "$WORK" "${PACKAGES[@]}"
 
 cmake_build() { # source dir, build name, options...
   local src=$1 name=$2; shift 2
   [ -f "$WORK/$name.done" ] && return 0
   log "building $name"
-  cmake -S "$src" -B "$WORK/build/$name" -G "Unix Makefiles" -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+  "${RUN[@]}" cmake -S "$src" -B "$WORK/build/$name" -G "Unix Makefiles" -Wno-dev \
+    "${CONFIGURE[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" -DCMAKE_FIND_ROOT_PATH="$PREFIX" \
     -DBUILD_SHARED_LIBS=OFF "$@" >"$WORK/$name.log" 2>&1 \
     || { tail -30 "$WORK/$name.log" >&2; exit 1; }
-  if ! { cmake --build "$WORK/build/$name" -j "$JOBS" && cmake --install "$WORK/build/$name"; } \
+  if ! { "${RUN[@]}" cmake --build "$WORK/build/$name" -j "$JOBS" && "${RUN[@]}" cmake --install "$WORK/build/$name"; } \
     >>"$WORK/$name.log" 2>&1; then
     tail -30 "$WORK/$name.log" >&2
     exit 1
@@ -126,8 +98,7 @@ cmake_build() { # source dir, build name, options...
 }
 
 cmake_build "$WORK/src/libsdl2" sdl2 \
-  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=OFF \
-  -DSDL_VULKAN=OFF -DSDL_RENDER_D3D=ON -DSDL_OPENGLES=OFF
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_VULKAN=OFF -DSDL_OPENGLES=OFF "${SDL_OPTIONS[@]}"
 cmake_build "$WORK/src/libsdl2-image" sdl2-image \
   -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
   -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_BACKEND_WIC=OFF \
@@ -158,8 +129,10 @@ cmake_build "$WORK/src/libsdl2-mixer" sdl2-mixer \
   -DSDL2MIXER_MP3=ON -DSDL2MIXER_MP3_DRMP3=OFF -DSDL2MIXER_MP3_MPG123=ON
 # libmpg123 opens files through Windows' path functions (shlwapi), which the
 # FindMPG123 module SDL2_mixer's CMake package uses does not know: told so here.
-sed -i -E 's/^set\(MPG123_LINK_LIBRARIES "" /set(MPG123_LINK_LIBRARIES "shlwapi" /' \
-  "$PREFIX/lib/cmake/SDL2_mixer/FindMPG123.cmake"
+if [ "$TARGET" = windows ]; then
+  sed -i -E 's/^set\(MPG123_LINK_LIBRARIES "" /set(MPG123_LINK_LIBRARIES "shlwapi" /' \
+    "$PREFIX/lib/cmake/SDL2_mixer/FindMPG123.cmake"
+fi
 
 # The licences of what goes into the exe, for the zip.
 mkdir -p "$PREFIX/licenses"

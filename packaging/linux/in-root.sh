@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs a command inside a Debian root made by make-root.sh, in a mount
+# namespace of its own (the binds go away with it), as root:
+#
+#   in-root.sh ROOT [--bind DIR]... [--cd DIR] -- COMMAND [ARG]...
+#
+# Each DIR is bound at the same path inside, so that a path means the same
+# inside and out (a build tree, a cache, the X server's socket). The
+# command keeps the caller's environment, with the root's own PATH.
+set -euo pipefail
+
+root=${1:?usage: in-root.sh ROOT [--bind DIR]... [--cd DIR] -- COMMAND...}
+shift
+binds=()
+cd_to=/
+while [ $# -gt 0 ]; do
+  case $1 in
+  --bind) binds+=("$(realpath "$2")"); shift 2 ;;
+  --cd) cd_to=$2; shift 2 ;;
+  --) shift; break ;;
+  *) echo "in-root.sh: unknown option $1" >&2; exit 2 ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "in-root.sh: no command" >&2; exit 2; }
+
+# shellcheck disable=SC2016  # expanded by the inner shell
+exec unshare --mount --fork bash -c '
+  set -eu
+  root=$1 cd_to=$2 count=$3
+  shift 3
+  mount --make-rprivate /
+  mount -t proc proc "$root/proc"
+  for _ in $(seq "$count"); do
+    mkdir -p "$root$1"
+    mount --bind "$1" "$root$1"
+    shift
+  done
+  exec chroot "$root" /usr/bin/env PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin sh -c "cd \"\$0\" && exec \"\$@\"" "$cd_to" "$@"
+' in-root "$root" "$cd_to" "${#binds[@]}" "${binds[@]}" "$@"
