@@ -41,7 +41,8 @@ PACKAGES = $(PACKAGES_CHECK) \
 	$(PACKAGES_DISTRO) \
 	$(PACKAGES_WEB) \
 	$(PACKAGES_MUSIC) \
-	$(PACKAGES_WINDOWS)
+	$(PACKAGES_WINDOWS) \
+	$(PACKAGES_LINUX)
 
 # The web font subsets (fontTools, written as WOFF2 through brotli) and the
 # browser tests in three engines: Chromium (driven by playwright-core from
@@ -70,7 +71,13 @@ PACKAGES_MUSIC := libmpg123-dev
 # and unpacks the exe's resources (wrestool, icotool).
 PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w64-x86-64 icoutils
 
-.PHONY: deps deps-game deps-check check format format-check format-tools build run test dist check-reproducible test-sanitized fuzz assets screenshots package bench clean windows test-windows
+# The portable Linux build (make linux) and its test in clean Debian roots:
+# mmdebstrap makes the roots, from Debian's own mirror; the test plays the
+# game under Xvfb into a PulseAudio null sink of its own and records it
+# (parec).
+PACKAGES_LINUX := mmdebstrap binutils pulseaudio pulseaudio-utils xvfb xauth xdotool imagemagick
+
+.PHONY: deps deps-game deps-check check format format-check format-tools build run test linux test-linux test-versions dist check-reproducible test-sanitized fuzz assets screenshots package bench clean windows test-windows
 
 # Installs those of the packages named in $(1) that are missing.
 define install_missing
@@ -142,9 +149,11 @@ test: build
 	$(MAKE) --no-print-directory format-check
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-windows
+	$(MAKE) --no-print-directory test-linux
 	$(MAKE) --no-print-directory test-sanitized
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 	$(MAKE) --no-print-directory test-web
+	$(MAKE) --no-print-directory test-versions
 
 # The random-play test plays a million frames here instead of ten: the
 # sanitizers make each frame many times slower, and ten million are played
@@ -270,6 +279,26 @@ windows: deps
 test-windows: windows build
 	bash tests/windows/wine_e2e.sh $(WINDOWS_BUILD)/olvend-*-windows-x64.zip $(BUILD)/tools/olvend-replay assets \
 	  $(WINDOWS_BUILD)/olvend-music-seam.exe
+
+# The portable Linux tarball, build-linux/olvend-VERSION-linux-x86_64.tar.gz:
+# built in a Debian 11 root with SDL2 and its companions linked in, both
+# made once and kept in $(LINUX_CACHE) (packaging/linux/build.sh).
+LINUX_BUILD ?= build-linux
+LINUX_CACHE ?= $(HOME)/.cache/olvend-linux
+linux: deps
+	OLVEND_LINUX_CACHE=$(LINUX_CACHE) JOBS=$(JOBS) packaging/linux/build.sh $(LINUX_BUILD)
+
+# The tarball's binary checked for what it needs, then played in clean
+# roots of Debian 11, 12 and 13 (tests/linux/portable_e2e.sh).
+test-linux: linux build
+	OLVEND_LINUX_CACHE=$(LINUX_CACHE) bash tests/linux/portable_e2e.sh \
+	  $$(ls $(LINUX_BUILD)/olvend-*-linux-x86_64.tar.gz) $(BUILD)/tools/olvend-replay assets
+
+# The version written once is the one each download says, everywhere it is
+# read (tools/release/check-versions.sh).
+test-versions: package linux windows web
+	tools/release/check-versions.sh $$(ls $(LINUX_BUILD)/olvend-*-linux-x86_64.tar.gz) \
+	  $$(ls $(BUILD)/olvend_*_amd64.deb) $$(ls $(WINDOWS_BUILD)/olvend-*-windows-x64.zip) $(WEB_BUILD)/site
 
 # The downloads of the version, in dist/ with their SHA256SUMS, each built
 # afresh (tools/release/make-dist.sh; docs/releasing.md); then the same from

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command inside a Debian root made by make-root.sh, in a mount
-# namespace of its own (the binds go away with it), as root:
+# namespace of its own (the binds go away with it, and the command with
+# in-root.sh: killing it kills what runs inside), as root:
 #
 #   in-root.sh ROOT [--bind DIR]... [--cd DIR] -- COMMAND [ARG]...
 #
@@ -24,7 +25,7 @@ done
 [ $# -gt 0 ] || { echo "in-root.sh: no command" >&2; exit 2; }
 
 # shellcheck disable=SC2016  # expanded by the inner shell
-exec unshare --mount --fork bash -c '
+exec unshare --mount --fork --kill-child bash -c '
   set -eu
   root=$1 cd_to=$2 count=$3
   shift 3

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The downloads of the project's version, in OUT (dist/ by default), each
 # built afresh in its own tree under build-dist/, and their SHA256SUMS:
+#   olvend-VERSION-linux-x86_64.tar.gz  the portable Linux build
 #   olvend_VERSION_amd64.deb            the Debian package
 #   olvend-VERSION-windows-x64.zip      the Windows zip
 #   olvend-VERSION-web.zip              the site, index.html at its root
@@ -71,6 +72,12 @@ cmake --build "$builds/desktop" -j "$jobs" >/dev/null
 (cd "$builds/desktop" && cpack -G DEB >/dev/null)
 cp "$builds/desktop/olvend_${version}_amd64.deb" "$out/"
 
+# The portable Linux build, in a Debian 11 root; its tarball is already
+# sorted and dated.
+OLVEND_LINUX_CACHE=${LINUX_CACHE:-$HOME/.cache/olvend-linux} JOBS=$jobs \
+  "$root/packaging/linux/build.sh" "$builds/linux" >/dev/null
+cp "$builds/linux/olvend-$version-linux-x86_64.tar.gz" "$out/"
+
 # The Windows zip: built by the Windows build; written again here, sorted
 # and dated.
 deps=$(JOBS=$jobs "$root/packaging/build-deps.sh" windows "${WINDOWS_CACHE:-$HOME/.cache/olvend-windows}")
@@ -82,5 +89,9 @@ zip_sorted "$out/olvend-$version-windows-x64.zip" "$builds/windows/olvend-$versi
 make -C "$root" --no-print-directory web WEB_BUILD="$builds/web" JOBS="$jobs" >/dev/null
 zip_sorted "$out/olvend-$version-web.zip" "$builds/web/site" 0
 
-(cd "$out" && sha256sum ./*.deb ./*.zip | sed 's| \./| |' >SHA256SUMS)
+# Each says the version it is named for.
+"$root/tools/release/check-versions.sh" "$out/olvend-$version-linux-x86_64.tar.gz" "$out/olvend_${version}_amd64.deb" \
+  "$out/olvend-$version-windows-x64.zip" "$out/olvend-$version-web.zip" >/dev/null
+
+(cd "$out" && sha256sum ./*.tar.gz ./*.deb ./*.zip | sed 's| \./| |' >SHA256SUMS)
 cat "$out/SHA256SUMS"
