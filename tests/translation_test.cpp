@@ -119,19 +119,8 @@ TEST(Translations, EveryLanguageTranslatesEveryTextAndPhraseAndNothingElse) {
 std::vector<std::string> textsHanded(std::size_t language) {
     const InLanguage shown(language);
     platform::TextCollector output;
-    std::vector<std::string> scripts = texts::playthroughScripts(OLVEND_SOURCE_DIR);
-    scripts.insert(scripts.begin(), "");
-    for (const std::string& text : scripts) {
-        platform::Script script;
-        std::string error;
-        EXPECT_TRUE(platform::parseScript(text, script, error)) << error;
-        platform::ScriptInput input(std::move(script));
-        game = GameState{};
-        platform::attach(&input, &output);
-        runGame();
-        platform::detach();
-    }
-    game = GameState{};
+    std::string error;
+    EXPECT_TRUE(texts::playInto(texts::playthroughScripts(OLVEND_SOURCE_DIR), output, error)) << error;
     return output.texts();
 }
 

@@ -91,9 +91,8 @@ int Place::rightAt(int top) const {
     return edge;
 }
 
-bool playTexts(const std::vector<std::string>& scripts, std::vector<GameText>& found, std::string& error) {
-    PlaceCollector output;
-    std::vector<std::string> all{""};  // startup alone first: it prepares every fixed text
+bool playInto(const std::vector<std::string>& scripts, platform::TextCollector& output, std::string& error) {
+    std::vector<std::string> all{""};
     all.insert(all.end(), scripts.begin(), scripts.end());
     for (const std::string& text : all) {
         platform::Script script;
@@ -104,11 +103,18 @@ bool playTexts(const std::vector<std::string>& scripts, std::vector<GameText>& f
         platform::attach(&input, &output);
         const GameRun run = runGame();
         platform::detach();
+        game = GameState{};
         if (!run.started) {
             error = "the game did not start";
             return false;
         }
     }
+    return true;
+}
+
+bool playTexts(const std::vector<std::string>& scripts, std::vector<GameText>& found, std::string& error) {
+    PlaceCollector output;
+    if (!playInto(scripts, output, error)) return false;
     found.clear();
     std::map<std::string, std::size_t> index;
     for (const std::string& text : output.texts()) {

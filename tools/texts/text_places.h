@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class TextCollector;
+}
+
 namespace texts {
 
 // What stands to the right of a text on some of its rows: another text
@@ -47,6 +51,12 @@ inline constexpr int kLineHeight = 28;
 inline constexpr int kLineAdvance = 29;
 // The rows a text may take, as far as any translation goes.
 inline constexpr int kMostLines = 4;
+
+// Plays startup alone (where every fixed text is prepared), then each
+// script (its text, not its file name), in the language shown now, into
+// `output`. False with `error` set when a script cannot be read or the game
+// does not start.
+bool playInto(const std::vector<std::string>& scripts, platform::TextCollector& output, std::string& error);
 
 // Plays startup, then each script (its text, not its file name), in
 // Japanese, and gathers every text met, prepared or drawn, in the order
