@@ -66,8 +66,9 @@ copyright file, its licence texts included).
 
 HEAD
 
-# fonts.tsv: font, file, index, package, shipped, family, fixed.
-grep -v '^#' "$root/po/fonts.tsv" | grep -v '^$' >"$work/fonts"
+# shellcheck source=tables.sh
+. "$here/tables.sh"
+font_rows "$root" >"$work/fonts"
 while IFS='	' read -r font file index package shipped family fixed; do
     copyright=/usr/share/doc/$package/copyright
     for need in "$file" "$copyright"; do
@@ -77,17 +78,15 @@ while IFS='	' read -r font file index package shipped family fixed; do
         fi
     done
     chars=$work/$font.chars
-    : >"$chars"
-    # The languages set in this face: their texts as the game shows them.
-    grep -v '^#' "$root/po/languages.tsv" | awk -F '\t' -v font="$font" '$3 == font { print $1 }' |
-        while read -r code; do
-            "$texts" --lang "$code" "$root"/tests/scripts/*.txt | sed 's/^[^\t]*\t//; s/\\n/ /g' >>"$chars"
-        done
-    "$python" "$here/language_chars.py" "$root/po" "$font" >>"$chars"
-    "$python" -c 'print("".join(chr(c) for c in range(0x20, 0x7f)))' >>"$chars"
-    if [ "$fixed" = 1 ]; then
-        for extra in "$@"; do cat "$extra" >>"$chars"; done
-    fi
+    {
+        # The languages set in this face: their texts as the game shows them.
+        texts_in_face "$root" "$texts" "$font"
+        "$python" "$here/language_chars.py" "$root/po" "$font"
+        "$python" -c 'print("".join(chr(c) for c in range(0x20, 0x7f)))'
+        if [ "$fixed" = 1 ]; then
+            for extra in "$@"; do cat "$extra"; done
+        fi
+    } >"$chars"
     "$python" "$here/subset.py" "$file" "$chars" "$out/$shipped.$ext" "$family" "$index"
     cp "$copyright" "$out/LICENSE-$package.txt"
     cat >>"$work/readme" <<PARAGRAPH
