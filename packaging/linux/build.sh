@@ -55,28 +55,16 @@ done
 cp "$build_root/usr/share/doc/gcc-10-base/copyright" "$stage/licenses/gcc-runtime.txt"
 cp "$root/LICENSE" "$stage/licenses/olvend-LICENSE.txt"
 compiler=$("${in_root[@]}" g++ --version | sed -n 1p)
-cat >"$stage/licenses/VERSIONS.txt" <<TEXT
-Olvend $version for Linux: what is bundled, and under which licence
-
-The game itself (code, pictures, music) is under the MIT licence
-(olvend-LICENSE.txt).
-
-olvend has these libraries linked in, built from Debian's source packages
-(name and Debian version):
-$(cat "$deps/versions")
-and the runtime of $compiler
-(libstdc++ and libgcc, under the GCC Runtime Library Exception: licences in
-gcc-runtime.txt).
-
-The fonts in font/ are subsets of fonts Debian packages, one for each
-language's face; font/README.txt says which is which and how to put an
-original back, and their licences lie beside them (font/LICENSE-*.txt).
-
-Each of the other files here is a Debian package's copyright file, named
-after what it covers: every licence of that package, in full
-(sdl2.txt, sdl2-image.txt, sdl2-ttf.txt, sdl2-mixer.txt, mpg123.txt,
-freetype.txt: the libraries above).
-TEXT
+# What the binary has linked in, as the Windows zip says it.
+text=$(cat "$root/packaging/VERSIONS.txt.in")
+text=${text//@VERSION@/$version}
+text=${text//@SYSTEM@/Linux}
+text=${text//@BINARY@/olvend}
+text=${text//@LIBRARIES@/$(cat "$deps/versions")}
+text=${text//@COMPILER@/$compiler}
+text=${text//@RUNTIME@/libstdc++ and libgcc, under the GCC Runtime Library Exception: licences in
+gcc-runtime.txt}
+printf '%s\n' "$text" >"$stage/licenses/VERSIONS.txt"
 
 tar --sort=name --format=gnu --mtime="@$SOURCE_DATE_EPOCH" --owner=0 --group=0 --numeric-owner \
   --mode='u+rwX,go+rX,go-w' -C "$build" -cf - "$name" | gzip -9n >"$build/$name.tar.gz"

@@ -83,6 +83,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}
           ${CMAKE_COMMAND} -E tar cf ${OLVEND_ZIP_NAME}.zip --format=zip ${OLVEND_ZIP_NAME}
   DEPENDS olvend ${CMAKE_CURRENT_LIST_DIR}/README.txt ${CMAKE_CURRENT_LIST_DIR}/write-texts.cmake
+          ${PROJECT_SOURCE_DIR}/packaging/VERSIONS.txt.in
           ${PROJECT_SOURCE_DIR}/po/fonts.tsv ${PROJECT_SOURCE_DIR}/po/languages.tsv
   VERBATIM)
 add_custom_target(windows-zip ALL DEPENDS ${CMAKE_BINARY_DIR}/${OLVEND_ZIP_NAME}.zip)

@@ -9,26 +9,16 @@ file(WRITE ${OUT}/README.txt "${readme}")
 file(READ ${DEPS}/versions built)
 execute_process(COMMAND ${COMPILER} --version OUTPUT_VARIABLE compiler)
 string(REGEX REPLACE "\n.*" "" compiler "${compiler}")
-set(text "Olvend ${VERSION} for Windows: what is bundled, and under which licence
-
-The game itself (code, pictures, music) is under the MIT licence
-(olvend-LICENSE.txt).
-
-olvend.exe has these libraries linked in, built from Debian's source packages
-(name and Debian version):
-${built}
-and the runtime of ${compiler}
-(libstdc++, libgcc, winpthreads: licences in gcc-runtime.txt and
-mingw-w64-runtime.txt).
-
-The fonts in font/ are subsets of fonts Debian packages, one for each
-language's face; font/README.txt says which is which and how to put an
-original back, and their licences lie beside them (font/LICENSE-*.txt).
-
-Each of the other files here is a Debian package's copyright file, named
-after what it covers: every licence of that package, in full
-(sdl2.txt, sdl2-image.txt, sdl2-ttf.txt, sdl2-mixer.txt, mpg123.txt,
-freetype.txt: the libraries above).
-")
+# licenses/VERSIONS.txt: what the exe has linked in, the libraries
+# (packaging/VERSIONS.txt.in, which the Linux tarball's is written from too).
+file(READ ${SOURCE}/packaging/VERSIONS.txt.in text)
+string(STRIP "${built}" built)
+string(REPLACE "@VERSION@" "${VERSION}" text "${text}")
+string(REPLACE "@SYSTEM@" "Windows" text "${text}")
+string(REPLACE "@BINARY@" "olvend.exe" text "${text}")
+string(REPLACE "@LIBRARIES@" "${built}" text "${text}")
+string(REPLACE "@COMPILER@" "${compiler}" text "${text}")
+string(REPLACE "@RUNTIME@" "libstdc++, libgcc, winpthreads: licences in gcc-runtime.txt and
+mingw-w64-runtime.txt" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
 file(WRITE ${OUT}/licenses/VERSIONS.txt "${text}")
