@@ -10,21 +10,24 @@ trap 'rm -rf "$out"' EXIT
 # A sanitised build of the generator is still a tool run: its leaks are not the game's.
 ASAN_OPTIONS=detect_leaks=0 "$gen" "$out" --no-music > /dev/null || { echo "olvend-assetgen failed"; exit 1; }
 status=0
-# Every picture, the languages' variants (img/CODE/) included.
-for f in "$pack"/img/* "$pack"/img/*/*; do
-  [ -f "$f" ] || continue
-  name=${f#"$pack"/img/}
-  [ -f "$out/img/$name" ] || { echo "$name: not made by the generator"; status=1; continue; }
-  # A pixel counts as different beyond 1% in any channel (JPEG rounding).
-  differ=$(compare -metric AE -fuzz 1% "$f" "$out/img/$name" null: 2>&1)
-  if [ "$differ" != "0" ]; then
-    echo "$name: $differ pixels differ from what olvend-assetgen paints; run make assets"
-    status=1
-  fi
-done
-for f in "$out"/img/* "$out"/img/*/*; do
-  [ -f "$f" ] || continue
-  name=${f#"$out"/img/}
-  [ -f "$pack/img/$name" ] || { echo "$name: painted but not committed"; status=1; }
+# Every picture of every density, the languages' variants (img/CODE/)
+# included.
+for set in img img@2x img@3x; do
+  for f in "$pack/$set"/* "$pack/$set"/*/*; do
+    [ -f "$f" ] || continue
+    name=$set/${f#"$pack/$set"/}
+    [ -f "$out/$name" ] || { echo "$name: not made by the generator"; status=1; continue; }
+    # A pixel counts as different beyond 1% in any channel (JPEG rounding).
+    differ=$(compare -metric AE -fuzz 1% "$f" "$out/$name" null: 2>&1)
+    if [ "$differ" != "0" ]; then
+      echo "$name: $differ pixels differ from what olvend-assetgen paints; run make assets"
+      status=1
+    fi
+  done
+  for f in "$out/$set"/* "$out/$set"/*/*; do
+    [ -f "$f" ] || continue
+    name=$set/${f#"$out/$set"/}
+    [ -f "$pack/$name" ] || { echo "$name: painted but not committed"; status=1; }
+  done
 done
 exit $status

@@ -18,15 +18,26 @@ struct Image {
     std::vector<uint8_t> rgba;
 };
 
+// The densities the pack is painted at: the game's own pixels (img/), and
+// two and three times as many each way (img@2x/, img@3x/). The drawing is
+// the same, in the same logical coordinates: only the samples are more.
+constexpr int kDensities[] = {1, 2, 3};
+// A whole screen's canvas at a density: 3x3 samples for each pixel written.
+inline Canvas screenCanvas(int density) { return Canvas(kScreenW, kScreenH, 3 * density); }
+inline Image resolveScreen(const Canvas& c, int density) {
+    return Image{kScreenW * density, kScreenH * density, c.resolve(density)};
+}
+
 enum class PlayerDir { Down, Right, Up };
 
 // phase 0 still, +1 / -1 the two walk poses; scale > 1 paints the same boy larger (the icon).
 Image makePlayer(PlayerDir dir, int phase, int scale = 1);
 Image makeIcon();  // 256x256, the desktop entry's icon
-Image makeRoom();
-Image makeTitle();
-Image makeTitleStudy();  // final screen after passing the exams
-Image makeTitleLeave();  // final screen after leaving home
+// Each backdrop at a density (kDensities): kScreenW x kScreenH times it.
+Image makeRoom(int density);
+Image makeTitle(int density);
+Image makeTitleStudy(int density);  // final screen after passing the exams
+Image makeTitleLeave(int density);  // final screen after leaving home
 // The how-to-play picture, its chalk heading in one language: the text, and
 // the face it is written in (a file and the face's index in it).
 struct Heading {
@@ -34,10 +45,10 @@ struct Heading {
     std::string fontFile;
     int fontIndex = 0;
 };
-Image makeHowToPlay(const Heading& heading);
-Image makeClearSleep();
-Image makeClearSpring();
-Image makeClearNight();
+Image makeHowToPlay(const Heading& heading, int density);
+Image makeClearSleep(int density);
+Image makeClearSpring(int density);
+Image makeClearNight(int density);
 
 // One line of text the game draws over a picture, with every colour it may take there.
 struct TextUse {
@@ -54,6 +65,7 @@ struct Cell {
 std::vector<Cell> textCells(const TextUse& t);
 
 // Keep every pixel of a rectangle inside a luminance window, so text drawn there keeps its contrast.
+// The rectangle is in the game's pixels; a picture painted at a density has it that many times larger.
 void fitLuminance(Image& img, int x0, int y0, int x1, int y1, double lmin, double lmax);
 
 // Music

@@ -140,16 +140,11 @@ void walkerWithGuitar(Canvas& c, float x, float feet, float s, Col col) {
     c.ellipse(x + 8 * s, feet - 28 * s, 7 * s, 8 * s, col);
 }
 
-Mask& titleMask() {
-    static Mask m = textMask("Olvend", 168 * 3, true);
-    return m;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ Title
-Image makeTitle() {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeTitle(int density) {
+    Canvas c = screenCanvas(density);
     c.rect(
         0, 0, W, H,
         vGrad({{0, rgb(18, 22, 56)}, {230, rgb(52, 50, 110)}, {360, rgb(170, 100, 120)}, {430, rgb(240, 160, 110)}}));
@@ -183,8 +178,8 @@ Image makeTitle() {
     });
 
     // Title lettering: soft glow, drop shadow, then a warm gradient fill.
-    Mask& m = titleMask();
-    static Mask glow = blurMask(m, 18, 60);
+    const Mask m = textMask("Olvend", 168 * c.ss(), true);
+    const Mask glow = blurMask(m, 6 * c.ss(), 20 * c.ss());
     paintMask(c, glow, 400, 205, Canvas::solid(withAlpha(rgb(255, 200, 140), 0.75f)));
     paintMask(c, m, 404, 211, Canvas::solid(withAlpha(rgb(20, 14, 40), 0.7f)));
     paintMask(c, m, 400, 205, vGrad({{150, rgb(255, 252, 236)}, {215, rgb(255, 226, 170)}, {260, rgb(240, 170, 110)}}));
@@ -196,14 +191,14 @@ Image makeTitle() {
     c.roundRect(302, 440, 512, 552, 10, withAlpha(rgb(10, 8, 20), 0.35f));
     c.roundRect(298, 436, 508, 548, 10, rgb(176, 178, 204));
     c.roundRect(300, 438, 506, 546, 9, vGrad({{438, rgb(106, 116, 152)}, {546, rgb(94, 102, 138)}}));
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     fitLuminance(img, 318, 448, 492, 540, 0.13, 0.25);
     return img;
 }
 
 // ------------------------------------------------------------------ closing screen after passing
-Image makeTitleStudy() {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeTitleStudy(int density) {
+    Canvas c = screenCanvas(density);
     c.rect(0, 0, W, H, vGrad({{0, rgb(120, 180, 236)}, {330, rgb(200, 228, 250)}, {400, rgb(236, 244, 250)}}));
     // clouds
     Rng r(31);
@@ -244,14 +239,14 @@ Image makeTitleStudy() {
         float b = std::min({x - 334, 672 - x, y - 466, 546 - y});
         return b < 2.5f ? rgb(240, 176, 196) : rgb(252, 248, 242);
     });
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     fitLuminance(img, 348, 478, 660, 540, 0.62, 1.0);
     return img;
 }
 
 // ------------------------------------------------------------------ closing screen after leaving home
-Image makeTitleLeave() {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeTitleLeave(int density) {
+    Canvas c = screenCanvas(density);
     c.rect(0, 0, W, H, vGrad({{0, rgb(8, 10, 30)}, {300, rgb(30, 34, 76)}, {430, rgb(70, 56, 100)}}));
     stars(c, 51, 220, 380, {});
     moon(c, 160, 110, 30, rgb(255, 246, 220));
@@ -290,14 +285,14 @@ Image makeTitleLeave() {
     });
     // The boy walking off with his guitar.
     walkerWithGuitar(c, 250, 456, 1.25f, rgb(4, 4, 8));
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     fitLuminance(img, 344, 474, 664, 544, 0.0, 0.0035);
     return img;
 }
 
 // ------------------------------------------------------------------ how to play
-Image makeHowToPlay(const Heading& heading) {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeHowToPlay(const Heading& heading, int density) {
+    Canvas c = screenCanvas(density);
     // Wooden frame around a dark green chalkboard.
     c.rect(0, 0, W, H,
            [](float x, float y) { return shade(rgb(120, 84, 56), 0.85f + 0.15f * fbm(x * 0.05f, y * 0.6f, 61, 3)); });
@@ -360,15 +355,18 @@ Image makeHowToPlay(const Heading& heading) {
     // where a language's words would run into the keys at the right.
     constexpr float kHeadingLeft = 52;
     constexpr float kHeadingMostWidth = 540;
+    // The size is chosen as the 1x picture measures it, so that every
+    // density writes the heading alike.
     int size = 40;
-    Mask title = textMaskIn(heading.text, size * 3, heading.fontFile, heading.fontIndex);
-    while (title.w / 3.0f > kHeadingMostWidth && size > 20) {
-        title = textMaskIn(heading.text, --size * 3, heading.fontFile, heading.fontIndex);
+    while (textMaskIn(heading.text, size * 3, heading.fontFile, heading.fontIndex).w / 3.0f > kHeadingMostWidth &&
+           size > 20) {
+        --size;
     }
-    const float width = title.w / 3.0f;
+    const Mask title = textMaskIn(heading.text, size * c.ss(), heading.fontFile, heading.fontIndex);
+    const float width = title.w / float(c.ss());
     paintMask(c, title, kHeadingLeft + width / 2, 48, Canvas::solid(withAlpha(rgb(250, 236, 170), 0.9f)));
     c.line({kHeadingLeft, 74}, {kHeadingLeft + width, 72}, 2.2f, withAlpha(rgb(250, 236, 170), 0.7f));
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     // Darken only under the lines' own cells (and a 2 px margin): the
     // chalk keys beside the short lines stay as bright as the others.
     for (const TextUse& line : textsFor("howtoplay.png"))
@@ -378,8 +376,8 @@ Image makeHowToPlay(const Heading& heading) {
 }
 
 // ------------------------------------------------------------------ ending 1: going to sleep
-Image makeClearSleep() {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeClearSleep(int density) {
+    Canvas c = screenCanvas(density);
     // Moonlit wall: a soft blue-grey that leaves black text well readable.
     c.rect(0, 0, W, H, [](float x, float y) {
         Col base = vGrad({{0, rgb(124, 136, 176)}, {300, rgb(150, 160, 196)}, {600, rgb(96, 104, 140)}})(x, y);
@@ -428,14 +426,14 @@ Image makeClearSleep() {
         c.line({zx + s, zy}, {zx, zy + s}, 2.4f, z);
         c.line({zx, zy + s}, {zx + s, zy + s}, 2.4f, z);
     }
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     fitLuminance(img, 196, 196, 780, 232, 0.2, 1.0);
     return img;
 }
 
 // ------------------------------------------------------------------ ending 2: spring, passed
-Image makeClearSpring() {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeClearSpring(int density) {
+    Canvas c = screenCanvas(density);
     c.rect(0, 0, W, H, vGrad({{0, rgb(150, 200, 244)}, {320, rgb(214, 234, 250)}, {420, rgb(236, 244, 250)}}));
     // Results board with a number circled: his.
     c.rect(0, 440, W, H, vGrad({{440, rgb(170, 206, 140)}, {600, rgb(120, 170, 100)}}));
@@ -469,14 +467,14 @@ Image makeClearSpring() {
     cherryTree(c, 94, {820, 600}, -2.2f, 150, 12, 6, 1.1f);
     gKeepOut.clear();
     petals(c, 95, 160, {{92, 188, 712, 268}});
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     fitLuminance(img, 96, 196, 700, 262, 0.3, 1.0);
     return img;
 }
 
 // ------------------------------------------------------------------ ending 3: leaving home
-Image makeClearNight() {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeClearNight(int density) {
+    Canvas c = screenCanvas(density);
     c.rect(0, 0, W, H,
            vGrad({{0, rgb(6, 8, 26)}, {280, rgb(24, 26, 70)}, {390, rgb(90, 60, 110)}, {450, rgb(220, 120, 90)}}));
     stars(c, 101, 260, 380, {{190, 190, 690, 262}});
@@ -506,7 +504,7 @@ Image makeClearNight() {
         });
     }
     walkerWithGuitar(c, 470, 520, 1.4f, rgb(8, 6, 14));
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     fitLuminance(img, 196, 196, 690, 262, 0.0, 0.1);
     return img;
 }

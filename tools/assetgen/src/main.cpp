@@ -1,6 +1,6 @@
 // olvend-assetgen: paints Olvend's pictures and composes its two music loops.
 //
-//   olvend-assetgen OUTDIR                 write OUTDIR/img/... and OUTDIR/mp3/...
+//   olvend-assetgen OUTDIR                 write OUTDIR/img/..., img@2x/..., img@3x/... and mp3/...
 //   olvend-assetgen OUTDIR --check         also re-read every picture and report text contrast
 //   olvend-assetgen OUTDIR --preview DIR   also write composites with the game's texts and sprites
 //   olvend-assetgen OUTDIR --no-music      pictures only (music needs the lame encoder)
@@ -250,7 +250,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "olvend-assetgen: SDL start-up failed: %s\n", SDL_GetError());
         return 1;
     }
-    fs::create_directories(out / "img");
     fs::create_directories(out / "mp3");
     bool ok = true;
 
@@ -259,37 +258,43 @@ int main(int argc, char** argv) {
         PlayerDir dir;
         int phase;
     };
-    for (const SpriteFile& f : {SpriteFile{1, PlayerDir::Down, 0},
-                                {4, PlayerDir::Down, 1},
-                                {2, PlayerDir::Down, -1},
-                                {5, PlayerDir::Right, 0},
-                                {8, PlayerDir::Right, 1},
-                                {6, PlayerDir::Right, -1},
-                                {9, PlayerDir::Up, 0},
-                                {12, PlayerDir::Up, 1},
-                                {10, PlayerDir::Up, -1}})
-        ok &= save(makePlayer(f.dir, f.phase), out / "img" / ("shuzinkou" + std::to_string(f.number) + ".png"));
+    for (int density : kDensities) {
+        // img/ at the game's own pixels; img@2x/, img@3x/ beside it.
+        const fs::path img = out / (density == 1 ? std::string("img") : "img@" + std::to_string(density) + "x");
+        fs::create_directories(img);
+        for (const SpriteFile& f : {SpriteFile{1, PlayerDir::Down, 0},
+                                    {4, PlayerDir::Down, 1},
+                                    {2, PlayerDir::Down, -1},
+                                    {5, PlayerDir::Right, 0},
+                                    {8, PlayerDir::Right, 1},
+                                    {6, PlayerDir::Right, -1},
+                                    {9, PlayerDir::Up, 0},
+                                    {12, PlayerDir::Up, 1},
+                                    {10, PlayerDir::Up, -1}})
+            ok &= save(makePlayer(f.dir, f.phase, density), img / ("shuzinkou" + std::to_string(f.number) + ".png"));
 
-    ok &= save(makeRoom(), out / "img" / "MAP.png");
-    ok &= save(makeTitle(), out / "img" / "Title 1.jpg");
-    ok &= save(makeTitleStudy(), out / "img" / "Title 2.jpg");
-    ok &= save(makeTitleLeave(), out / "img" / "Title 3.jpg");
-    // The how-to-play picture has words painted in it: once in Japanese, and
-    // once per language, in img/CODE/, which the faces pick for its players.
-    const lang::Language& japanese = lang::kLanguages[lang::kJapanese];
-    ok &= save(makeHowToPlay({lang::phrase::kHowToPlayHeading, japanese.font->file, japanese.font->index}),
-               out / "img" / "howtoplay.png");
-    for (std::size_t i = 1; i < lang::kLanguageCount; ++i) {
-        const lang::Language& language = lang::kLanguages[i];
-        const char* heading = lang::find(static_cast<int>(i), "picture", lang::phrase::kHowToPlayHeading);
-        if (heading == nullptr) heading = lang::phrase::kHowToPlayHeading;
-        fs::create_directories(out / "img" / language.code);
-        ok &= save(makeHowToPlay({heading, language.font->file, language.font->index}),
-                   out / "img" / language.code / "howtoplay.png");
+        ok &= save(makeRoom(density), img / "MAP.png");
+        ok &= save(makeTitle(density), img / "Title 1.jpg");
+        ok &= save(makeTitleStudy(density), img / "Title 2.jpg");
+        ok &= save(makeTitleLeave(density), img / "Title 3.jpg");
+        // The how-to-play picture has words painted in it: once in Japanese,
+        // and once per language, in img/CODE/, which the faces pick for its
+        // players.
+        const lang::Language& japanese = lang::kLanguages[lang::kJapanese];
+        ok &= save(makeHowToPlay({lang::phrase::kHowToPlayHeading, japanese.font->file, japanese.font->index}, density),
+                   img / "howtoplay.png");
+        for (std::size_t i = 1; i < lang::kLanguageCount; ++i) {
+            const lang::Language& language = lang::kLanguages[i];
+            const char* heading = lang::find(static_cast<int>(i), "picture", lang::phrase::kHowToPlayHeading);
+            if (heading == nullptr) heading = lang::phrase::kHowToPlayHeading;
+            fs::create_directories(img / language.code);
+            ok &= save(makeHowToPlay({heading, language.font->file, language.font->index}, density),
+                       img / language.code / "howtoplay.png");
+        }
+        ok &= save(makeClearSleep(density), img / "clear1.jpg");
+        ok &= save(makeClearSpring(density), img / "clear2.jpg");
+        ok &= save(makeClearNight(density), img / "clear3.jpg");
     }
-    ok &= save(makeClearSleep(), out / "img" / "clear1.jpg");
-    ok &= save(makeClearSpring(), out / "img" / "clear2.jpg");
-    ok &= save(makeClearNight(), out / "img" / "clear3.jpg");
 
     if (music) {
         ok &= writeMusic((out / "mp3" / "title.mp3").string(), 0);

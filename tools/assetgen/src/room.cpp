@@ -216,8 +216,8 @@ void drawPosters(Canvas& c) {
     c.rect(323, 92, 353, 148, withAlpha(rgb(0, 0, 0), 0.25f));
     c.rect(321, 90, 351, 146, rgb(236, 230, 214));
     c.rect(321, 90, 351, 94, rgb(190, 40, 40));
-    static Mask goukaku = textMask("合", 22 * 3);
-    static Mask goukaku2 = textMask("格", 22 * 3);
+    const Mask goukaku = textMask("合", 22 * c.ss());
+    const Mask goukaku2 = textMask("格", 22 * c.ss());
     paintMask(c, goukaku, 336, 108, Canvas::solid(rgb(190, 30, 30)));
     paintMask(c, goukaku2, 336, 131, Canvas::solid(rgb(190, 30, 30)));
     // A band poster above the wardrobe: a guitar on a night-blue ground.
@@ -467,8 +467,8 @@ void drawDesk(Canvas& c) {
 
 }  // namespace
 
-Image makeRoom() {
-    Canvas c(kScreenW, kScreenH, 3);
+Image makeRoom(int density) {
+    Canvas c = screenCanvas(density);
     drawOutside(c);
     drawWalls(c);
     drawFloor(c);
@@ -482,7 +482,7 @@ Image makeRoom() {
     drawBed(c);
     drawTv(c);
     drawDesk(c);
-    Image img{kScreenW, kScreenH, c.resolve()};
+    Image img = resolveScreen(c, density);
     // The pause menu: heading and note in white, its entries in white or black.
     fitLuminance(img, 300, 180, 385, 210, 0.0, 0.27);
     fitLuminance(img, 300, 210, 472, 330, 0.115, 0.27);

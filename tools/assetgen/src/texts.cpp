@@ -100,6 +100,8 @@ std::vector<Cell> textCells(const TextUse& t) {
 }
 
 void fitLuminance(Image& img, int x0, int y0, int x1, int y1, double lmin, double lmax) {
+    const int density = img.w / kScreenW;
+    x0 *= density, y0 *= density, x1 *= density, y1 *= density;
     for (int y = std::max(0, y0); y < std::min(img.h, y1); ++y)
         for (int x = std::max(0, x0); x < std::min(img.w, x1); ++x) {
             uint8_t* p = &img.rgba[(size_t(y) * img.w + x) * 4];
