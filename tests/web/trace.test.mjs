@@ -6,27 +6,10 @@ import assert from 'node:assert/strict';
 import test from 'node:test';
 
 import { ENGINES, openGame } from './lib/browser.mjs';
-import { desktopTrace, scriptText } from './lib/desktop.mjs';
+import { desktopTrace, scriptText, traceDifference } from './lib/desktop.mjs';
 import { complaints, replay } from './lib/game.mjs';
 
 const ENDINGS = ['ending1_sleep.txt', 'ending2_study.txt', 'ending3_leave.txt'];
-
-// The first line where two traces part, shown around the first differing
-// character, so a failure says which frame and which field or call.
-function firstDifference(expected, actual) {
-  const want = expected.split('\n');
-  const got = actual.split('\n');
-  for (let i = 0; i < Math.max(want.length, got.length); i++) {
-    if (want[i] === got[i]) continue;
-    const a = want[i] ?? '(no line)';
-    const b = got[i] ?? '(no line)';
-    let c = 0;
-    while (c < a.length && a[c] === b[c]) c++;
-    const from = Math.max(0, c - 80);
-    return `line ${i + 1} differs at character ${c}:\n  desktop: …${a.slice(from, c + 80)}\n  page:    …${b.slice(from, c + 80)}`;
-  }
-  return null;
-}
 
 for (const engine of ENGINES)
   test(`${engine}: the page replays all three endings exactly as the desktop traces them, with a clean console`, async (t) => {
@@ -36,7 +19,7 @@ for (const engine of ENGINES)
         const expected = desktopTrace(name);
         assert.match(expected, /^\{"end":"(quit|closed|escape)","frames":\d+\}$/m, 'the desktop trace is complete');
         const actual = await replay(page, scriptText(name));
-        const difference = firstDifference(expected, actual);
+        const difference = traceDifference(expected, actual);
         assert.equal(difference, null, `${name}: ${difference}`);
       });
     }

@@ -75,13 +75,14 @@ export async function launchBrowser(contextOptions = DESKTOP) {
 
 // Opens the game page in debug mode and waits until the pack is loaded.
 // options: engine ('chromium', 'firefox' or 'webkit'; default Chromium),
-// site (the site's folder; default the build's), missing / broken / held
-// (see server.mjs), context (context options; outside Chromium only the viewport
+// site (the site's folder; default the build's), missing / forbidden /
+// broken / held (see server.mjs), context (context options; outside Chromium only the viewport
 // counts), init (init scripts: [function, arg] pairs run before the page's
 // own), query (the page's query string), ready (wait for olvend.ready;
 // default true).
 // Returns { page, context, server, logs }; logs holds every console message
-// ({type, text}) and page error ({type: 'pageerror', text}). context is
+// ({type, text}, in Chromium with the url of the script or file it is
+// about) and page error ({type: 'pageerror', text}). context is
 // playwright's BrowserContext in Chromium, null elsewhere.
 export async function openGame(t, options = {}) {
   const opened = await openSite(options);
@@ -104,6 +105,7 @@ export async function openSite(options = {}) {
   const server = await startServer({
     root: options.site || SITE,
     missing: options.missing,
+    forbidden: options.forbidden,
     broken: options.broken,
     prelude,
     held: options.held,
@@ -139,9 +141,120 @@ async function openChromium(contextOptions, init) {
   for (const [script, arg] of init) await context.addInitScript(script, arg);
   const page = context.pages()[0] || (await context.newPage());
   const logs = [];
-  page.on('console', (message) => logs.push({ type: message.type(), text: message.text() }));
+  page.on('console', (message) =>
+    logs.push({ type: message.type(), text: message.text(), url: message.location().url }),
+  );
   page.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String((error && error.stack) || error) }));
-  return { page, logs, context, close: browser.close };
+  // The document of an <iframe> of the page, as a page of its own (the
+  // part of playwright's Page the tests use); keys go wherever the focus
+  // is, as a player's do.
+  const frame = async (selector) => {
+    const inner = await (await page.waitForSelector(selector, { state: 'attached' })).contentFrame();
+    return {
+      evaluate: (fn, arg) => inner.evaluate(fn, arg),
+      waitForFunction: (fn, arg, options) => inner.waitForFunction(fn, arg, options),
+      goto: (url) => inner.goto(url),
+      keyboard: page.keyboard,
+      locator: (inside) => inner.locator(inside),
+    };
+  };
+  return { page, logs, context, frame, close: browser.close };
+}
+
+// The iframe a game portal puts an uploaded HTML5 game in: scripts, its own
+// origin (for its files), the pointer, full screen; nothing more.
+export const PORTAL_FRAME = { sandbox: 'allow-scripts allow-same-origin allow-pointer-lock', allowfullscreen: '' };
+// A portal's page: a desktop window, a little larger than the frame.
+export const PORTAL_WINDOW = { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 };
+
+// The page of a portal round the game: a heading with a search box and a
+// full-screen button of the portal's own (window.portalFullscreen says what
+// the browser answered it: 'granted' or 'refused'), the game's frame at its
+// 800x600, and a long page below it (comments, other games), so that a key
+// the game leaves to the browser would scroll it.
+function portalPage(src, attributes) {
+  const escape = (text) => String(text).replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/</g, '&lt;');
+  const named = Object.entries(attributes)
+    .map(([name, value]) => (value === '' ? name : `${name}="${escape(value)}"`))
+    .join(' ');
+  return `<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<title>Games: Olvend</title>
+<link rel="icon" href="data:,">
+<style>
+  body { margin: 0; background: #1d2733; color: #dde; font: 16px sans-serif; }
+  header { height: 56px; padding: 0 24px; display: flex; align-items: center; background: #111a24; }
+  iframe { display: block; margin: 24px auto; width: 800px; height: 600px; border: 0; background: #000; }
+  #below { height: 3000px; padding: 0 24px; }
+</style>
+</head>
+<body>
+<header>Games &gt; Olvend <input id="search" type="search"> <button id="portal-fullscreen" type="button">Full screen</button></header>
+<iframe id="game" src="${escape(src)}" ${named}></iframe>
+<div id="below">Comments</div>
+<script>
+  document.getElementById('portal-fullscreen').addEventListener('click', () => {
+    document.documentElement.requestFullscreen().then(
+      () => document.exitFullscreen().then(() => (window.portalFullscreen = 'granted')),
+      () => (window.portalFullscreen = 'refused'),
+    );
+  });
+</script>
+</body>
+</html>
+`;
+}
+
+// The site as a game portal shows it: its files served under
+// /games/olvend/ on 127.0.0.2, the portal's page on 127.0.0.1 (another
+// site: the frame is cross-origin and third-party), the game in the page's
+// iframe#game. options: engine, init, query, ready and missing / forbidden
+// / broken / held as for openGame (init scripts run in the frame too);
+// frame: the iframe's attributes (PORTAL_FRAME unless given). Returns
+// { page (the portal's), game (the frame's, as a page), server (the
+// game's), logs, close }; closed when the test ends.
+export async function openPortal(t, options = {}) {
+  const engine = options.engine || 'chromium';
+  const init = options.init || [];
+  const prelude =
+    engine === 'webkit'
+      ? [[recordConsole], ...init].map(([script, arg]) => `(${script})(${source(arg)});`).join('\n')
+      : null;
+  const closers = [];
+  const close = async () => {
+    for (const closer of closers.reverse()) await closer().catch(() => {});
+  };
+  t.after(close);
+  const server = await startServer({
+    root: options.site || SITE,
+    host: '127.0.0.2',
+    base: '/games/olvend/',
+    missing: options.missing,
+    forbidden: options.forbidden,
+    broken: options.broken,
+    prelude,
+    held: options.held,
+  });
+  closers.push(server.close);
+  const src = `${server.url}index.html${options.query ?? '?debug&lang=ja'}`;
+  const portal = await startServer({
+    root: null,
+    pages: { 'index.html': portalPage(src, options.frame || PORTAL_FRAME) },
+  });
+  closers.push(portal.close);
+  const { viewport } = PORTAL_WINDOW;
+  let opened;
+  if (engine === 'chromium') opened = await openChromium(PORTAL_WINDOW, init);
+  else if (engine === 'firefox') opened = await launchFirefox({ viewport, init });
+  else if (engine === 'webkit') opened = await launchWebKit({ viewport });
+  else throw new Error(`no engine ${engine}`);
+  closers.push(opened.close);
+  await opened.page.goto(portal.url);
+  const game = await opened.frame('iframe#game');
+  if (options.ready !== false) await gameReady(game);
+  return { page: opened.page, game, server, logs: opened.logs, close };
 }
 
 export async function gameReady(page) {

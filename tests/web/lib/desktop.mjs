@@ -63,3 +63,20 @@ export function traceFrames(text) {
     .filter((line) => line.startsWith('{"frame"'))
     .map((line) => JSON.parse(line));
 }
+
+// The first line where two traces part, shown around the first differing
+// character, so a failure says which frame and which field or call.
+export function traceDifference(expected, actual) {
+  const want = expected.split('\n');
+  const got = actual.split('\n');
+  for (let i = 0; i < Math.max(want.length, got.length); i++) {
+    if (want[i] === got[i]) continue;
+    const a = want[i] ?? '(no line)';
+    const b = got[i] ?? '(no line)';
+    let c = 0;
+    while (c < a.length && a[c] === b[c]) c++;
+    const from = Math.max(0, c - 80);
+    return `line ${i + 1} differs at character ${c}:\n  desktop: …${a.slice(from, c + 80)}\n  page:    …${b.slice(from, c + 80)}`;
+  }
+  return null;
+}

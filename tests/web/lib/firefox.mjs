@@ -19,7 +19,8 @@ function keyValue(name) {
 }
 
 // viewport: {width, height}; init: [function, arg] pairs run in the page
-// before its own scripts. Returns { page, logs, close }.
+// (and its frames) before its own scripts. Returns { page, logs, frame,
+// close }: frame(selector) is the page of one of its <iframe>s.
 export async function launchFirefox({ viewport, init = [] }) {
   const sound = await startSoundServer();
   let browser;
@@ -50,14 +51,27 @@ export async function launchFirefox({ viewport, init = [] }) {
     );
     bidi.on('pageerror', (error) => logs.push({ type: 'pageerror', text: String((error && error.stack) || error) }));
     for (const [script, arg] of init) await bidi.evaluateOnNewDocument(script, arg);
+    const key = (kind, name) =>
+      kind === 'down' ? bidi.keyboard.down(keyValue(name)) : bidi.keyboard.up(keyValue(name));
     const page = makePage({
       run: (expression) => bidi.evaluate(expression),
-      key: (kind, name) => (kind === 'down' ? bidi.keyboard.down(keyValue(name)) : bidi.keyboard.up(keyValue(name))),
+      key,
       click: (selector) => bidi.click(selector),
       goto: (url) => bidi.goto(url, { timeout: 60000 }),
     });
     page.setViewport = (size) => bidi.setViewport({ ...size, deviceScaleFactor: 1 });
-    return { page, logs, close };
+    // The document of an <iframe> of the page, as a page of its own; keys
+    // go wherever the focus is, as a player's do.
+    const frame = async (selector) => {
+      const inner = await (await bidi.waitForSelector(selector)).contentFrame();
+      return makePage({
+        run: (expression) => inner.evaluate(expression),
+        key,
+        click: (inside) => inner.click(inside),
+        goto: (url) => inner.goto(url, { timeout: 60000 }),
+      });
+    };
+    return { page, logs, frame, close };
   } catch (error) {
     await close();
     throw error;

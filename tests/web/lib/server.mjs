@@ -1,6 +1,9 @@
-// A tiny static server for the built site, on 127.0.0.1 and a free port.
-// Tests can make chosen files answer 404 (`missing`) or serve broken bytes
-// in their place (`broken`), as a badly uploaded site would; it also counts
+// A tiny static server for the built site, on 127.0.0.1 (or another
+// loopback address: 127.0.0.2 is another site) and a free port, at the
+// root or under a path of its own, as a game portal serves an uploaded zip.
+// Tests can make chosen files answer 404 (`missing`) or 403 (`forbidden`,
+// as hosts that answer a missing file so do) or serve broken bytes in their
+// place (`broken`), as a badly uploaded site would; it also counts
 // the bytes it sends, for the web benchmark's transfer size, and keeps the
 // paths asked for, in order, for tests of what a page fetches. A `prelude`
 // script is put first in the page, before its own, for a browser whose
@@ -28,15 +31,33 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// root: the site folder. missing: paths relative to the root ("img/MAP.png")
-// answered with 404. broken: { path: Buffer } served instead of the file.
+// root: the site folder (null: none, only `pages`). host: the loopback
+// address listened on. base: the path the site is served under, '/' or
+// '/games/olvend/' (say); paths outside it answer 404. missing: paths
+// relative to the site ("img/MAP.png") answered with 404; forbidden: with
+// 403. broken: { path: Buffer } served instead of the file. pages:
+// { path: HTML } served as they are, a page of the test's own beside the
+// site (a portal's page round its frame); their paths are from the server's
+// root, not the site's.
 // prelude: JavaScript source, served as PRELUDE and loaded first by index.html.
 const PRELUDE = '__olvend-test-prelude.js';
 // held: paths answered only once release(path) is called, as a slow line
 // would bring them.
-export async function startServer({ root, missing = [], broken = {}, prelude = null, held = [] }) {
-  const rootDir = path.resolve(root);
+export async function startServer({
+  root,
+  host = '127.0.0.1',
+  base = '/',
+  missing = [],
+  forbidden = [],
+  broken = {},
+  pages = {},
+  prelude = null,
+  held = [],
+}) {
+  if (!base.startsWith('/') || !base.endsWith('/')) throw new Error(`base ${base}: not a folder's path`);
+  const rootDir = root === null ? null : path.resolve(root);
   const gone = new Set(missing);
+  const refused = new Set(forbidden);
   const holding = new Map(
     held.map((rel) => {
       let release;
@@ -49,24 +70,39 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
   const sent = new Map(); // path -> bytes
   const requested = []; // paths, as asked for
   const server = http.createServer((req, res) => {
-    let rel;
+    let asked;
     try {
-      rel = decodeURIComponent(new URL(req.url, 'http://localhost').pathname).replace(/^\/+/, '');
+      asked = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
     } catch {
       res.writeHead(400).end();
       return;
     }
-    if (rel === '' || rel.endsWith('/')) rel += 'index.html';
-    requested.push(rel);
-    const file = path.resolve(rootDir, rel);
+    if (asked.endsWith('/')) asked += 'index.html';
+    let rel = null; // the path in the site
     const answer = (status, type, body) => {
       res.writeHead(status, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
       res.end(req.method === 'HEAD' ? undefined : body);
-      if (status === 200) sent.set(rel, (sent.get(rel) || 0) + body.length);
+      if (status === 200 && rel !== null) sent.set(rel, (sent.get(rel) || 0) + body.length);
     };
+    const page = asked.replace(/^\/+/, '');
+    if (Object.hasOwn(pages, page)) {
+      answer(200, TYPES['.html'], Buffer.from(pages[page]));
+      return;
+    }
+    if (!asked.startsWith(base) || rootDir === null) {
+      answer(404, 'text/plain', Buffer.from('not found\n'));
+      return;
+    }
+    rel = asked.slice(base.length).replace(/^\/+/, '');
+    requested.push(rel);
+    const file = path.resolve(rootDir, rel);
     const type = TYPES[path.extname(rel).toLowerCase()] || 'application/octet-stream';
     if (!file.startsWith(rootDir + path.sep) || gone.has(rel)) {
       answer(404, 'text/plain', Buffer.from('not found\n'));
+      return;
+    }
+    if (refused.has(rel)) {
+      answer(403, 'text/html; charset=utf-8', Buffer.from('<!doctype html><title>403 Forbidden</title>\n'));
       return;
     }
     if (prelude !== null && rel === PRELUDE) {
@@ -89,11 +125,14 @@ export async function startServer({ root, missing = [], broken = {}, prelude = n
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(0, '127.0.0.1', resolve);
+    server.listen(0, host, resolve);
   });
   const { port } = server.address();
   return {
-    url: `http://127.0.0.1:${port}/`,
+    // The site's address (under base).
+    url: `http://${host}:${port}${base}`,
+    // The server's own, for its pages.
+    origin: `http://${host}:${port}`,
     // Bytes sent per path since the start or the last reset.
     sent,
     // Every path asked for since the start, in order (index.html for "/").

@@ -17,6 +17,10 @@ const KEYS = {
   Escape: '\uE00C',
   Tab: '\uE004',
   Backspace: '\uE003',
+  PageUp: '\uE00E',
+  PageDown: '\uE00F',
+  End: '\uE010',
+  Home: '\uE011',
   ArrowLeft: '\uE012',
   ArrowUp: '\uE013',
   ArrowRight: '\uE014',
@@ -82,8 +86,9 @@ function freePort() {
   });
 }
 
-// viewport: {width, height}. Returns { page, logs, close }; the page's
-// scripts to run first are the server's business (see above).
+// viewport: {width, height}. Returns { page, logs, frame, close }:
+// frame(selector) is the page of one of its <iframe>s. The page's scripts
+// to run first are the server's business (see above).
 export async function launchWebKit({ viewport }) {
   const closers = [];
   const close = async () => {
@@ -132,31 +137,49 @@ export async function launchWebKit({ viewport }) {
     closers.push(() => send('DELETE', at));
     await send('POST', `${at}/timeouts`, { script: 900000, pageLoad: 60000 });
 
+    // WebDriver runs scripts and finds elements in one document at a time:
+    // the page's (null) or that of one of its <iframe>s (by selector).
+    // WebKit's driver gives a frame the focus as it switches into it.
+    let current = null;
+    const into = async (frame) => {
+      if (frame === current) return;
+      await send('POST', `${at}/frame`, { id: null });
+      current = null;
+      if (frame === null) return;
+      const element = await send('POST', `${at}/element`, { using: 'css selector', value: frame });
+      await send('POST', `${at}/frame`, { id: element });
+      current = frame;
+    };
     const logs = [];
-    const run = async (expression) => {
+    const runIn = (frame) => async (expression) => {
+      await into(frame);
       const answer = await send('POST', `${at}/execute/async`, { script: scriptBody(expression), args: [] });
       logs.push(...answer.logs);
       if (answer.error !== undefined) throw new Error(answer.error);
       return answer.value;
     };
-    const page = makePage({
-      run,
-      key: (kind, name) =>
-        send('POST', `${at}/actions`, {
-          actions: [
-            {
-              type: 'key',
-              id: 'keyboard',
-              actions: [{ type: kind === 'down' ? 'keyDown' : 'keyUp', value: webdriverKey(name) }],
-            },
-          ],
-        }),
-      click: async (selector) => {
-        const element = await send('POST', `${at}/element`, { using: 'css selector', value: selector });
-        await send('POST', `${at}/element/${Object.values(element)[0]}/click`, {});
-      },
-      goto: (url) => send('POST', `${at}/url`, { url }),
-    });
+    const clickIn = (frame) => async (selector) => {
+      await into(frame);
+      const element = await send('POST', `${at}/element`, { using: 'css selector', value: selector });
+      await send('POST', `${at}/element/${Object.values(element)[0]}/click`, {});
+    };
+    const run = runIn(null);
+    // Keys go wherever the focus is, as a player's do.
+    const key = (kind, name) =>
+      send('POST', `${at}/actions`, {
+        actions: [
+          {
+            type: 'key',
+            id: 'keyboard',
+            actions: [{ type: kind === 'down' ? 'keyDown' : 'keyUp', value: webdriverKey(name) }],
+          },
+        ],
+      });
+    const goto = async (url) => {
+      await send('POST', `${at}/url`, { url });
+      current = null;
+    };
+    const page = makePage({ run, key, click: clickIn(null), goto });
     // The window's size is the page's plus whatever the browser puts round it.
     page.setViewport = async ({ width, height }) => {
       await send('POST', `${at}/window/rect`, { x: 0, y: 0, width, height });
@@ -177,7 +200,19 @@ export async function launchWebKit({ viewport }) {
     };
     await page.goto('about:blank');
     await page.setViewport(viewport);
-    return { page, logs, close };
+    // The document of an <iframe> of the page, as a page of its own.
+    const frame = async (selector) => {
+      await page.locator(selector).waitFor({ state: 'attached' });
+      return makePage({
+        run: runIn(selector),
+        key,
+        click: clickIn(selector),
+        goto: () => {
+          throw new Error('a frame is navigated by its page');
+        },
+      });
+    };
+    return { page, logs, frame, close };
   } catch (error) {
     await close();
     throw error;
