@@ -89,7 +89,13 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
   return layout;
 }
 
+// Whether the page may go full screen: not in a frame that does not allow
+// it (a portal's iframe without allowfullscreen), nor where the browser has
+// no full screen for a page (an iPhone's Safari).
+export const fullscreenAllowed = () => document.fullscreenEnabled === true;
+
 export function toggleFullscreen() {
+  if (!fullscreenAllowed()) return;
   if (document.fullscreenElement) {
     document.exitFullscreen().catch(() => {});
   } else if (document.documentElement.requestFullscreen) {

@@ -3,8 +3,9 @@
 // the compiled game (olvend.js + olvend.wasm) once the title's files are in,
 // holds it while a picture it draws is still on its way (frame-record.js),
 // mirrors what it shows into words for screen readers (reader.js), keeps the
-// site for offline play (sw.js), and stands behind the web face's calls
-// (src/platform/web/olvend_web.js calls the `page` object handed to it):
+// site for offline play (sw.js; not in another page's frame), and stands
+// behind the web face's calls (src/platform/web/olvend_web.js calls the
+// `page` object handed to it):
 // the picture (screen.js), the music (sound.js), the on-screen pad
 // (touch-pad.js), the layout and full screen (layout.js). It shows the start hint until the
 // first key or tap, and the "ended" panel with its "play again" button, in
@@ -16,7 +17,7 @@ import { makeFrameRecord } from './frame-record.js';
 import { makeLanguageMenu } from './language-menu.js';
 import { chooseLanguage, tagOf } from './language.js';
 import { LANGUAGES } from './languages.js';
-import { makeLayout, toggleFullscreen, touchFirst } from './layout.js';
+import { fullscreenAllowed, makeLayout, toggleFullscreen, touchFirst } from './layout.js';
 import { makeLoading } from './loading.js';
 import { loadPack } from './pack.js';
 import { makeReader } from './reader.js';
@@ -28,6 +29,11 @@ import { putWords } from './words.js';
 
 const el = (id) => document.getElementById(id);
 const stage = el('stage');
+// In another page's frame, as a game portal shows the site: a guest there,
+// with no app to install (browsers install only a page of its own) and no
+// copy to keep for offline play (the page cannot open without the portal's,
+// and some browsers refuse a third party's frame its worker).
+const framed = window.self !== window.top;
 
 const languageIndex = chooseLanguage(location.search, navigator.languages ?? [navigator.language], LANGUAGES);
 const language = LANGUAGES[languageIndex];
@@ -172,10 +178,35 @@ window.addEventListener(
   },
   true,
 );
+// The page itself never scrolls (page.css): a key's scrolling could only
+// move a page round it, a portal's round its frame. The game keeps its own
+// keys from the browser (the web face); these are the others, and all of
+// them while no game runs (the loading screen, the ended panel), but where
+// a control has a use for them (the menu's arrows, a button's space bar).
+const SCROLLING_KEYS = new Set([
+  'ArrowUp',
+  'ArrowDown',
+  'ArrowLeft',
+  'ArrowRight',
+  'Space',
+  'PageUp',
+  'PageDown',
+  'Home',
+  'End',
+]);
+window.addEventListener('keydown', (event) => {
+  if (event.defaultPrevented || !SCROLLING_KEYS.has(event.code)) return;
+  const target = event.target;
+  if (target instanceof HTMLSelectElement || target instanceof HTMLInputElement) return;
+  if (target instanceof HTMLButtonElement && event.code === 'Space') return;
+  event.preventDefault();
+});
 el('play-again').addEventListener('click', (event) => {
   event.currentTarget.blur();
   start();
 });
+// A button that cannot work is not shown (F11 does nothing there either).
+el('fullscreen').hidden = !fullscreenAllowed();
 el('fullscreen').addEventListener('click', (event) => {
   toggleFullscreen();
   event.currentTarget.blur(); // Return stays the game's
@@ -194,6 +225,7 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
   // manifest, whose icons a browser fetches as soon as it is linked.
   requestAnimationFrame(() => {
     pack.loadRest();
+    if (framed) return;
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
     manifest.href = 'olvend.webmanifest';
@@ -206,7 +238,7 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 // fonts and pictures the worker keeps those the page has shown: it is told
 // each.
 pack.all.then(() => {
-  if (!('serviceWorker' in navigator)) return;
+  if (framed || !('serviceWorker' in navigator)) return;
   navigator.serviceWorker
     .register('sw.js')
     .then(() => navigator.serviceWorker.ready)
