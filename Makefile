@@ -23,7 +23,7 @@ PACKAGES_GAME := build-essential cmake pkg-config \
 PACKAGES_CHECK = $(PACKAGES_GAME) \
 	libgtest-dev libmpg123-dev \
 	xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils \
-	python3-fonttools python3-brotli \
+	python3-fonttools python3-brotli python3-pil \
 	$(PACKAGES_DISTRO)
 
 # The formatters and the scripts' checker (make format, make format-check);

@@ -24,11 +24,12 @@ set(OLVEND_PACKAGING ${PROJECT_SOURCE_DIR}/packaging)
 set(OLVEND_APPSTREAM_ID example.olvend.olvend)
 
 install(TARGETS olvend RUNTIME DESTINATION ${OLVEND_PLAIN_BINDIR} COMPONENT game)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/mp3
-        DESTINATION ${OLVEND_PLAIN_PACKDIR} COMPONENT game)
+# The pack: its pictures at the three densities it is painted at, and its music.
+set(OLVEND_PACK_FOLDERS ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/img@2x
+    ${PROJECT_SOURCE_DIR}/assets/img@3x ${PROJECT_SOURCE_DIR}/assets/mp3)
+install(DIRECTORY ${OLVEND_PACK_FOLDERS} DESTINATION ${OLVEND_PLAIN_PACKDIR} COMPONENT game)
 install(TARGETS olvend RUNTIME DESTINATION ${OLVEND_GAMES_BINDIR} COMPONENT debian EXCLUDE_FROM_ALL)
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/assets/img ${PROJECT_SOURCE_DIR}/assets/mp3
-        DESTINATION ${OLVEND_GAMES_PACKDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+install(DIRECTORY ${OLVEND_PACK_FOLDERS} DESTINATION ${OLVEND_GAMES_PACKDIR} COMPONENT debian EXCLUDE_FROM_ALL)
 # Stripped for the package, the binary also loses its .comment section (the
 # compilers' names and versions), as in Debian's own packages; CMake's strip
 # leaves it.

@@ -42,7 +42,7 @@ stage=$build/$name
 rm -rf "$stage"
 mkdir -p "$stage/licenses"
 strip -o "$stage/olvend" "$build/game/src/olvend"
-cp -r "$root/assets/img" "$root/assets/mp3" "$stage/"
+cp -r "$root/assets/img" "$root/assets/img@2x" "$root/assets/img@3x" "$root/assets/mp3" "$stage/"
 "$root/tools/fontsubset/make-subsets.sh" "$stage/font" ttf
 cp "$root/packaging/olvend.png" "$root/packaging/olvend.desktop" "$here/add-to-menu.sh" "$stage/"
 sed "s/@VERSION@/$version/g" "$here/README.txt" >"$stage/README.txt"

@@ -3,7 +3,8 @@
 #
 #   olvend-VERSION-windows-x64/
 #     olvend.exe          64-bit, a GUI program, every library linked in
-#     img/ mp3/           the default pack, found beside the exe
+#     img/ mp3/           the default pack, found beside the exe; its pictures
+#     img@2x/ img@3x/     also at two and three times the pixels, for larger outputs
 #     font/               each language's face, cut down to the characters the
 #                         game draws in it and renamed (tools/fontsubset):
 #                         Windows has none of them; their licences and a note
@@ -73,6 +74,8 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/font ${stage}/licenses
   COMMAND ${CMAKE_STRIP} -o ${stage}/olvend.exe $<TARGET_FILE:olvend>
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/img ${stage}/img
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/img@2x ${stage}/img@2x
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/img@3x ${stage}/img@3x
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/assets/mp3 ${stage}/mp3
   COMMAND sh ${PROJECT_SOURCE_DIR}/tools/fontsubset/make-subsets.sh ${stage}/font ttf
   ${copy_licenses}

@@ -19,4 +19,18 @@ std::string pictureVariant(const char* path) {
                : path;
 }
 
+int densityForScale(double scale) {
+    for (int density = 1; density < PICTURE_DENSITY_MOST; ++density) {
+        // A hair above a whole scale (a rounded window size) is still it.
+        if (scale <= density + 1e-6) return density;
+    }
+    return PICTURE_DENSITY_MOST;
+}
+
+std::string inDensity(const std::string& path, int density) {
+    constexpr const char* kFolder = "img/";
+    if (density <= 1 || path.compare(0, std::strlen(kFolder), kFolder) != 0) return path;
+    return "img@" + std::to_string(density) + "x/" + path.substr(std::strlen(kFolder));
+}
+
 }  // namespace platform

@@ -84,8 +84,10 @@ for path in ./usr/games/olvend ./usr/share/applications/olvend.desktop \
             ./usr/share/games/olvend/img/MAP.png "./usr/share/games/olvend/img/Title 1.jpg" ./usr/share/games/olvend/mp3/title.mp3; do
     grep -qxF -- "$path" "$work/files" || fail "the package lacks $path"
 done
-[ "$(grep -c '^\./usr/share/games/olvend/img/..*' "$work/files")" = "$(find "$source_dir/assets/img" -mindepth 1 | wc -l)" ] ||
-    fail "the package does not hold every picture of the pack"
+for set in img img@2x img@3x; do
+    [ "$(grep -c "^\./usr/share/games/olvend/$set/..*" "$work/files")" = "$(find "$source_dir/assets/$set" -mindepth 1 | wc -l)" ] ||
+        fail "the package does not hold every picture of the pack's $set"
+done
 [ "$(grep -c '^\./usr/share/games/olvend/mp3/..*' "$work/files")" = "$(find "$source_dir/assets/mp3" -mindepth 1 -maxdepth 1 | wc -l)" ] ||
     fail "the package does not hold every piece of music of the pack"
 grep -q '^\./usr/local\|^\./usr/bin\|^\./usr/share/olvend\|^\./usr/lib/.*olvend\|/tests\?/' "$work/files" &&

@@ -27,7 +27,9 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log" >&2; fail "cmake --install failed"; }
 game=$prefix/bin/olvend
 [ -x "$game" ] || fail "no bin/olvend"
-diff -r "$source_dir/assets/img" "$prefix/share/olvend/img" >/dev/null || fail "share/olvend/img is not the default pack"
+for set in img img@2x img@3x; do
+    diff -r "$source_dir/assets/$set" "$prefix/share/olvend/$set" >/dev/null || fail "share/olvend/$set is not the default pack's"
+done
 diff -r "$source_dir/assets/mp3" "$prefix/share/olvend/mp3" >/dev/null || fail "share/olvend/mp3 is not the default pack"
 # The plain layout: Debian's games layout is the package's only.
 { [ ! -e "$prefix/games" ] && [ ! -e "$prefix/share/games" ]; } || fail "cmake --install used the games layout"

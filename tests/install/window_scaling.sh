@@ -5,7 +5,8 @@
 # Alt+Return switch full screen on and off, and Alt+Return is not also a
 # Return press for the game (on the title it would start a play). Full
 # screen is the window manager's to grant, so a small one (openbox) runs in
-# the X server, as on a desktop.
+# the X server, as on a desktop. In full screen, twice the game's size, the
+# room is drawn from the pack's 2x pictures.
 #
 #   window_scaling.sh PATH/TO/olvend
 set -euo pipefail
@@ -83,6 +84,29 @@ has_line '"mp3/play.mp3"' && fail "Alt+Return started a play from the title"
 echo "$name: Return alone still starts the play"
 xdotool key Return
 poll "the play to start" has_line '["PlayMusic","mp3/play.mp3",3]'
+
+# Full screen on this 1600x1200 display is twice the game's size: the room
+# is drawn from the pack's 2x pictures, pixel for pixel, outside the boy and
+# the texts (the last frame's calls say where they are).
+echo "$name: the room in full screen at 1600x1200 is the 2x picture"
+xdotool key F11
+poll "full screen" window_size_is "$wid" 1600x1200
+let_frames_pass 8
+capture "$wid" "$work/room.png"
+covered=$(tail -n 1 "$work/out" | /usr/bin/python3 -c '
+import json, sys
+for call in json.loads(sys.stdin.read())["calls"]:
+    if call[0] == "DrawGraph" and "shuzinkou" in call[3]:
+        print(f"rectangle {call[1] * 2},{call[2] * 2} {call[1] * 2 + 99},{call[2] * 2 + 159}")
+    elif call[0] == "DrawString":
+        rows = call[3].count("\n") + 1
+        print(f"rectangle {call[1] * 2},{call[2] * 2} 1599,{(call[2] + 29 * rows) * 2 + 1}")')
+grep -q shuzinkou <<<"$(tail -n 1 "$work/out")" || fail "no boy in the last frame drawn"
+convert "$work/room.png" -fill black -draw "$covered" "$work/room-shown.png"
+convert "$(dirname "$0")/../../assets/img@2x/MAP.png" -fill black -draw "$covered" "$work/room-2x.png"
+off=$(compare -metric AE "$work/room-shown.png" "$work/room-2x.png" null: 2>&1 || true)
+echo "$name: $off pixels of the room differ from img@2x/MAP.png outside the boy and the texts"
+[ "$off" = 0 ] || fail "the full-screen room is not the 2x picture ($off pixels differ)"
 xdotool key Escape
 wait_game
 [ "$status" = 0 ] || fail "Escape ended with status $status"

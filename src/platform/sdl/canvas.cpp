@@ -171,19 +171,43 @@ bool Canvas::makeWaitingImage() {
     return false;
 }
 
+// The picture at `path` from the densest set the scale wants that the pack
+// has it in (picture_variant.h), and that set's density; else from img/
+// itself. A denser file counts only at exactly its density times the 1x
+// picture's size, so that the game's sizes stay those of img/.
+DecodedImage Canvas::readAtScale(const std::string& path, int& density, bool quiet) {
+    density = densityForScale(madeScale_);
+    int width = 0;
+    int height = 0;
+    const bool sized = density > 1 && imageSizeFromFile(path.c_str(), width, height);
+    for (; sized && density > 1; --density) {
+        const std::string denser = inDensity(path, density);
+        int denserWidth = 0;
+        int denserHeight = 0;
+        if (!imageSizeFromFile(denser.c_str(), denserWidth, denserHeight) || denserWidth != width * density ||
+            denserHeight != height * density) {
+            continue;
+        }
+        DecodedImage decoded = readPicture(denser.c_str(), maxImageSide_, quiet);
+        if (decoded.pixels != nullptr) return decoded;
+    }
+    density = 1;
+    return readPicture(path.c_str(), maxImageSide_, quiet);
+}
+
 // Reads the image's file and makes its textures (warmed: see warm); false
 // (after a line on stderr) when it cannot, the image then left without any.
 bool Canvas::make(Image& image, bool warmed) {
     image.waiting = false;
     const char* path = image.path.c_str();
-    DecodedImage decoded = readPicture(path, maxImageSide_);
+    DecodedImage decoded = readAtScale(image.path, image.density, false);
     if (decoded.pixels == nullptr) return false;
     const SDL_Surface* pixels = decoded.pixels;
-    image.width = pixels->w;
-    image.height = pixels->h;
+    image.width = pixels->w / image.density;
+    image.height = pixels->h / image.density;
     image.opaque = decoded.opaque;
     image.binaryAlpha = decoded.binaryAlpha;
-    const bool sprite = pixels->w * pixels->h <= kMirroredTwinMaxPixels;
+    const bool sprite = image.width * image.height <= kMirroredTwinMaxPixels;
     // Sprites are mostly drawn see-through, backdrops opaque.
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     const bool made = makeTextures(image, decoded, warmed);
@@ -197,12 +221,14 @@ bool Canvas::make(Image& image, bool warmed) {
     return true;
 }
 
-// A texture of `pixels` at the scale things are made at, and its size. A
-// failure there (a texture too large for the renderer, say) falls back on
-// the image as it is, stretched when drawn.
-SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, int& width, int& height) {
-    const int wantedWidth = std::max(1, static_cast<int>(std::lround(pixels->w * madeScale_)));
-    const int wantedHeight = std::max(1, static_cast<int>(std::lround(pixels->h * madeScale_)));
+// A texture of `pixels` (the image's file, at its density) at the scale
+// things are made at, and its size. Copied as it is where its density is
+// the scale; resampled otherwise. A failure there (a texture too large for
+// the renderer, say) falls back on the pixels as they are, stretched when
+// drawn.
+SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, const Image& image, int& width, int& height) {
+    const int wantedWidth = std::max(1, static_cast<int>(std::lround(image.width * madeScale_)));
+    const int wantedHeight = std::max(1, static_cast<int>(std::lround(image.height * madeScale_)));
     width = wantedWidth;
     height = wantedHeight;
     SDL_Texture* texture = nullptr;
@@ -230,12 +256,12 @@ bool Canvas::makeTextures(Image& image, const DecodedImage& decoded, bool warmed
     if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
     image.mirrored = nullptr;
-    image.texture = textureAtScale(decoded.pixels, image.madeWidth, image.madeHeight);
+    image.texture = textureAtScale(decoded.pixels, image, image.madeWidth, image.madeHeight);
     if (image.texture == nullptr) return false;
     if (decoded.mirrored != nullptr) {
         int width = 0;
         int height = 0;
-        image.mirrored = textureAtScale(decoded.mirrored, width, height);
+        image.mirrored = textureAtScale(decoded.mirrored, image, width, height);
         // Drawn with the other's size: a twin of another size is no twin.
         if (image.mirrored != nullptr && (width != image.madeWidth || height != image.madeHeight)) {
             SDL_DestroyTexture(image.mirrored);
@@ -250,13 +276,16 @@ bool Canvas::makeTextures(Image& image, const DecodedImage& decoded, bool warmed
 }
 
 // The decoded pixels are not kept beside the textures (a few megabytes a
-// backdrop, for a change of scale that may never come): the file is decoded
-// again. Where it is gone or changed meanwhile, the image keeps the
-// textures it has, stretched.
+// backdrop, for a change of scale that may never come): the file is read
+// again, from the set the new scale wants. Where it is gone or changed
+// meanwhile, the image keeps the textures it has, stretched.
 void Canvas::remakeImage(Image& image) {
     if (image.waiting || image.texture == nullptr) return;  // made at the new scale when read
-    DecodedImage decoded = readPicture(image.path.c_str(), maxImageSide_, true);
-    if (decoded.pixels != nullptr && decoded.pixels->w == image.width && decoded.pixels->h == image.height) {
+    int density = 1;
+    DecodedImage decoded = readAtScale(image.path, density, true);
+    if (decoded.pixels != nullptr && decoded.pixels->w == image.width * density &&
+        decoded.pixels->h == image.height * density) {
+        image.density = density;
         makeTextures(image, decoded);
     }
     freeDecoded(decoded);

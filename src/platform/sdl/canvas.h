@@ -112,9 +112,10 @@ private:
     struct Image {
         SDL_Texture* texture = nullptr;   // at the scale made at
         SDL_Texture* mirrored = nullptr;  // made for sprite-sized images
-        std::string path;                 // decoded again to be made at another scale
+        std::string path;                 // img/NAME (or its language's variant), read again at another scale
         int width = 0;                    // in the game's pixels
         int height = 0;
+        int density = 1;    // the set its textures were made from: its file's pixels per game pixel
         int madeWidth = 0;  // the textures' size
         int madeHeight = 0;
         bool opaque = false;                      // every pixel's alpha is 255: blending changes nothing
@@ -148,7 +149,8 @@ private:
 
     const TextTexture* text(const char* text, unsigned color);
     void warm(SDL_Texture* texture, SDL_BlendMode mode);
-    SDL_Texture* textureAtScale(SDL_Surface* pixels, int& width, int& height);
+    DecodedImage readAtScale(const std::string& path, int& density, bool quiet);
+    SDL_Texture* textureAtScale(SDL_Surface* pixels, const Image& image, int& width, int& height);
     bool makeTextures(Image& image, const DecodedImage& decoded, bool warmed = true);
     bool make(Image& image, bool warmed = true);
     void remakeImage(Image& image);
