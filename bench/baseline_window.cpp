@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
         scene.frame();
         const long long now = bench::monotonicNs();
         if (frame == 0) {
-            bench::sayFirstFrame();
+            bench::sayNow("first");
         } else {
             intervals.push_back(static_cast<double>(now - lastPresent) / 1e6);
         }

@@ -1,8 +1,9 @@
 // olvend-bench-window [--full-screen] SCRIPT: the game as it ships (the real
 // frame loop on the real window face, paced by it) with its input taken from
 // a script rather than the keyboard, run from the asset folder; with
-// --full-screen, switched to full screen (as by F11) once started. Reports
-// as window_protocol.h says.
+// --full-screen, switched to full screen (as by F11) once started, and the
+// first frame drawn sharp at the new scale told. Reports as
+// window_protocol.h says.
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -35,9 +36,26 @@ int main(int argc, char** argv) {
     platform::attach(&input, &window);
     long long played = -1;
     LoopHooks hooks;
-    if (fullScreen) hooks.afterStartup = [&] { window.toggleFullscreen(); };
+    if (fullScreen) {
+        hooks.afterStartup = [&] {
+            window.toggleFullscreen();
+            bench::sayNow("switch");
+        };
+    }
+    // The new scale is first drawn stretched, then sharp once it has settled
+    // and everything is made again at it.
+    bool stretched = false;
+    bool sharpTold = false;
     hooks.afterFrame = [&](long long frame) {
-        if (frame == 1) bench::sayFirstFrame();
+        if (frame == 1) bench::sayNow("first");
+        if (fullScreen && !sharpTold) {
+            if (!window.sharp()) {
+                stretched = true;
+            } else if (stretched) {
+                bench::sayNow("sharp");
+                sharpTold = true;
+            }
+        }
         if (frame == 1 + bench::kPlayedFrames) {
             played = frame;
             bench::sayPlayedAndWait();

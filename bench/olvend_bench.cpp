@@ -18,7 +18,11 @@
 //   - CPU time per second of play at 60 frames per second;
 //   - frame rate and present-to-present interval p50 and p99;
 //   - the game's CPU time per second switched to full screen on a
-//     1920x1080 display beside the same in its 800x600 window.
+//     1920x1080 display beside the same in its 800x600 window;
+//   - switched to full screen on a 1920x1080 and on a 3840x2160 display:
+//     the time until the first frame drawn sharp at the display's pixels,
+//     and the resident memory then, with the pack's three sets of pictures
+//     beside the same with its 1x pictures alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -39,6 +43,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "baseline_scene.h"
@@ -231,6 +236,7 @@ public:
 struct ProcessFigures {
     bool ok = false;
     double startMs = NAN, peakMiB = NAN, cpuCore = NAN, fps = NAN, p50 = NAN, p99 = NAN;
+    double sharpMs = NAN, sharpMiB = NAN;  // after a switch to full screen: its first sharp frame, and RSS then
 };
 
 struct Child {
@@ -282,7 +288,18 @@ double peakMiB(pid_t pid) {
     return NAN;
 }
 
-Child spawn(const std::vector<std::string>& args, const std::string& display, const std::string& log) {
+double rssMiB(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    }
+    return NAN;
+}
+
+// Starts ARGS in the folder DIR (the pack), on DISPLAY.
+Child spawn(const std::vector<std::string>& args, const std::string& display, const std::string& log,
+            const std::string& dir) {
     int toChild[2], fromChild[2];
     Child child;
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) return child;
@@ -295,7 +312,7 @@ Child spawn(const std::vector<std::string>& args, const std::string& display, co
         dup2(fromChild[1], STDOUT_FILENO);
         const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (err >= 0) dup2(err, STDERR_FILENO);
-        if (chdir(assetDir.c_str()) != 0) _exit(126);
+        if (chdir(dir.c_str()) != 0) _exit(126);
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         execv(argv[0], argv.data());
@@ -308,22 +325,29 @@ Child spawn(const std::vector<std::string>& args, const std::string& display, co
     return child;
 }
 
-ProcessFigures measureProcess(const std::vector<std::string>& args, const std::string& display,
-                              const std::string& log) {
+ProcessFigures measureProcess(const std::vector<std::string>& args, const std::string& display, const std::string& log,
+                              const std::string& dir = assetDir) {
     ProcessFigures figures;
     const long long spawnedNs = bench::monotonicNs();
-    Child child = spawn(args, display, log);
+    Child child = spawn(args, display, log, dir);
     if (child.pid <= 0) return figures;
     std::string line;
     double cpuAtFirst = NAN;
-    long long firstNs = 0;
+    long long firstSeenNs = 0;
+    long long switchNs = 0;
     bool played = false;
-    if (readLine(child, line, 60000) && line.rfind("first ", 0) == 0) {
-        firstNs = std::strtoll(line.c_str() + 6, nullptr, 10);
-        cpuAtFirst = cpuSeconds(child.pid);
-        const long long firstSeenNs = bench::monotonicNs();
-        figures.startMs = static_cast<double>(firstNs - spawnedNs) / 1e6;
-        if (readLine(child, line, 60000) && line == "played") {
+    auto at = [&](const char* word) { return std::strtoll(line.c_str() + std::strlen(word) + 1, nullptr, 10); };
+    while (!played && readLine(child, line, 60000)) {
+        if (line.rfind("first ", 0) == 0) {
+            cpuAtFirst = cpuSeconds(child.pid);
+            firstSeenNs = bench::monotonicNs();
+            figures.startMs = static_cast<double>(at("first") - spawnedNs) / 1e6;
+        } else if (line.rfind("switch ", 0) == 0) {
+            switchNs = at("switch");
+        } else if (line.rfind("sharp ", 0) == 0 && switchNs > 0) {
+            figures.sharpMiB = rssMiB(child.pid);
+            figures.sharpMs = static_cast<double>(at("sharp") - switchNs) / 1e6;
+        } else if (line == "played" && firstSeenNs > 0) {
             const long long playedNs = bench::monotonicNs();
             const double cpu = cpuSeconds(child.pid);
             figures.peakMiB = peakMiB(child.pid);
@@ -352,7 +376,7 @@ struct Xvfb {
     std::string display;
 };
 
-Xvfb startXvfb() {
+Xvfb startXvfb(const char* screen) {
     Xvfb server;
     int fds[2];
     if (pipe(fds) != 0) return server;
@@ -365,7 +389,7 @@ Xvfb startXvfb() {
             dup2(devnull, STDOUT_FILENO);
             dup2(devnull, STDERR_FILENO);
         }
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -538,14 +562,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "olvend-bench: whole-process figures under Xvfb, %d runs of each (about %d s)...\n", runs,
                  runs * 3 * 12);
     const std::string log = "/tmp/olvend-bench-" + std::to_string(getpid()) + ".log";
-    const Xvfb xvfb = startXvfb();
+    const Xvfb xvfb = startXvfb("1920x1080x24");
     SoundServer sound = startSoundServer();
     if (sound.pid <= 0) {
         std::fprintf(stderr,
                      "olvend-bench: no PulseAudio server could be started: the game's start includes "
                      "SDL's attempt to reach one\n");
     }
-    std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns;
+    std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns, onexFullRuns, largeRuns, onexLargeRuns;
+    // The pack with its 1x pictures only: a folder of links to img/ and mp3/.
+    char onexFolder[] = "/tmp/olvend-bench-1x-XXXXXX";
+    const std::string onexPack = mkdtemp(onexFolder) != nullptr ? onexFolder : "";
+    for (const char* folder : {"img", "mp3"}) {
+        if (!onexPack.empty() && symlink((assetDir + "/" + folder).c_str(), (onexPack + "/" + folder).c_str()) != 0)
+            std::fprintf(stderr, "olvend-bench: cannot link %s into %s\n", folder, onexPack.c_str());
+    }
     if (xvfb.display.empty()) {
         std::fprintf(stderr, "olvend-bench: could not start Xvfb\n");
     } else {
@@ -567,9 +598,22 @@ int main(int argc, char** argv) {
             const ProcessFigures full = measureProcess(fullArgs, xvfb.display, log);
             if (!full.ok) std::fprintf(stderr, "olvend-bench: a full-screen run failed (see %s)\n", log.c_str());
             fullRuns.push_back(full);
+            // The same switch with a pack of 1x pictures only, as the game
+            // drew every output before its denser sets.
+            onexFullRuns.push_back(measureProcess(fullArgs, xvfb.display, log, onexPack));
         }
         kill(xvfb.pid, SIGTERM);
         waitpid(xvfb.pid, nullptr, 0);
+        // Full screen on a 4K display, with the three sets and with 1x only.
+        const Xvfb large = startXvfb("3840x2160x24");
+        for (int run = 0; run < runs && !large.display.empty(); ++run) {
+            largeRuns.push_back(measureProcess(fullArgs, large.display, log));
+            onexLargeRuns.push_back(measureProcess(fullArgs, large.display, log, onexPack));
+        }
+        if (large.pid > 0) {
+            kill(large.pid, SIGTERM);
+            waitpid(large.pid, nullptr, 0);
+        }
     }
     stopSoundServer(sound);
     auto med = [](const std::vector<ProcessFigures>& all, double ProcessFigures::*field) {
@@ -604,6 +648,18 @@ int main(int argc, char** argv) {
     const double fullCpu = med(fullRuns, &ProcessFigures::cpuCore), windowCpu = med(gameRuns, &ProcessFigures::cpuCore);
     rows.push_back({"CPU per second of play: full screen 1920x1080 | window (cores)", fixed(fullCpu, 3),
                     fixed(windowCpu, 3), fixed(fullCpu / windowCpu, 2) + "x", "-", "-"});
+    // After a switch to full screen: the time to the first frame drawn at the
+    // display's own pixels, and the memory then; the pack's three sets beside
+    // its 1x pictures alone.
+    for (const auto& [size, sets, onex] :
+         {std::tuple{"1920x1080", &fullRuns, &onexFullRuns}, std::tuple{"3840x2160", &largeRuns, &onexLargeRuns}}) {
+        const double ms = med(*sets, &ProcessFigures::sharpMs), onexMs = med(*onex, &ProcessFigures::sharpMs);
+        rows.push_back({std::string("full screen ") + size + ": switch to first sharp frame, 3 sets | 1x (ms)",
+                        fixed(ms, 1), fixed(onexMs, 1), fixed(ms / onexMs, 2) + "x", "-", "-"});
+        const double mib = med(*sets, &ProcessFigures::sharpMiB), onexMib = med(*onex, &ProcessFigures::sharpMiB);
+        rows.push_back({std::string("full screen ") + size + ": RSS at the first sharp frame, 3 sets | 1x (MiB)",
+                        fixed(mib, 1), fixed(onexMib, 1), fixed(mib / onexMib, 2) + "x", "-", "-"});
+    }
     const double gameFps = med(gameRuns, &ProcessFigures::fps), baseFps = med(baseRuns, &ProcessFigures::fps);
     rows.push_back({"achieved frame rate over 10 s (fps)", fixed(gameFps, 2), fixed(baseFps, 2),
                     fixed(gameFps / baseFps, 3) + "x", "60",
@@ -625,6 +681,10 @@ int main(int argc, char** argv) {
         "the window's own under Xvfb)\n\n",
         runs);
     printTable(rows);
+    if (!onexPack.empty()) {
+        for (const char* folder : {"img", "mp3"}) unlink((onexPack + "/" + folder).c_str());
+        rmdir(onexPack.c_str());
+    }
     std::printf(
         "\nWhere a figure says \"full screen | window\", the game column is full screen and the baseline "
         "column the same game in its window.\n");

@@ -6,6 +6,9 @@
 //                so that its CPU time and memory can be read meanwhile
 //   pacing FPS P50 P99   over those frames: rate and present-to-present
 //                intervals in ms
+//   switch NS    (the game, with --full-screen) it has asked for full screen
+//   sharp NS     (likewise) the first frame after it drawn at the new scale's
+//                own pixels has been presented
 // Lines are written with write(2) from a fixed buffer: reporting allocates
 // nothing and costs next to nothing inside the measured frames.
 #pragma once
@@ -32,9 +35,10 @@ inline void say(const char* line) {
     (void)written;
 }
 
-inline void sayFirstFrame() {
+// Says WHAT with the time now: "first", "switch", "sharp".
+inline void sayNow(const char* what) {
     char line[64];
-    std::snprintf(line, sizeof line, "first %lld\n", monotonicNs());
+    std::snprintf(line, sizeof line, "%s %lld\n", what, monotonicNs());
     say(line);
 }
 

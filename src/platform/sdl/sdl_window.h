@@ -72,6 +72,10 @@ public:
     const std::string& rendererName() const { return rendererName_; }
     // Between the window and full screen, as F11 switches (also for measuring).
     void toggleFullscreen();
+    // Whether the pictures and texts are made at the output's own scale,
+    // as sharp as they will be (for measuring: false for the few frames
+    // after a change of scale).
+    bool sharp() const { return windowCanvas_.atScale(); }
 
 private:
     void handle(const SDL_Event& event);
