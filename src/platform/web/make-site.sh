@@ -3,7 +3,8 @@
 # olvend.wasm, the shared constants' shared_constants.js, the languages'
 # languages.js and the project's version.txt, in GAME): the page (site/ beside this script) with its
 # modules and olvend.js bundled into one page.js, the wasm, the pack's
-# pictures and music from ASSETS, the licences, the app's icons, and in
+# pictures (img/, and its denser sets img@2x/, img@3x/ where ASSETS has
+# them) and music from ASSETS, the licences, the app's icons, and in
 # index.html the list of files the page loads, in the order it loads them,
 # with their sizes, and the version on the loading screen; then stamps the build (stamp-site.sh).
 #
@@ -42,9 +43,33 @@ case $version in
 esac
 
 mkdir -p "$site"
-rm -rf "$site/img" "$site/mp3"
+rm -rf "$site/img" "$site"/img@*x "$site/mp3"
 rm -f "$site"/*.js "$site"/*.png
 cp -R "$assets/img" "$assets/mp3" "$site/"
+
+# The denser sets, as they are: the page fetches the one its screen needs
+# and draws each picture in img/'s rectangle, so a file counts only at
+# exactly its density times img/'s picture's size (one the page could not
+# place is left out, and img/'s drawn).
+most=$(sed -n 's/^PICTURE_DENSITY_MOST  *\([0-9][0-9]*\)$/\1/p' "$root/src/platform/shared_constants.txt")
+for density in $(seq 2 "${most:-1}"); do
+    dense=$assets/img@${density}x
+    [ -d "$dense" ] || continue
+    (cd "$dense" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while IFS= read -r name; do
+        plain=$assets/img/$name
+        if [ ! -f "$plain" ]; then
+            echo "make-site.sh: img@${density}x/$name has no img/$name; left out" >&2
+            continue
+        fi
+        wanted=$(identify -format '%w %h' "${plain}[0]" | awk -v d="$density" '{ print $1 * d, $2 * d }')
+        if [ "$(identify -format '%w %h' "$dense/${name}[0]")" != "$wanted" ]; then
+            echo "make-site.sh: img@${density}x/$name is not $wanted; left out" >&2
+            continue
+        fi
+        mkdir -p "$(dirname "$site/img@${density}x/$name")"
+        cp "$dense/$name" "$site/img@${density}x/$name"
+    done
+done
 cp "$game/olvend.wasm" "$here/site/page.css" "$here/site/olvend.webmanifest" "$site/"
 
 # The page in one file: on a phone's connection each module imported after
@@ -71,6 +96,10 @@ done
 # how-to-play screen, the title's music, the room's music, and last the
 # endings.
 rank() {
+    # A denser set's picture comes in its img/ picture's place.
+    case $1 in
+        img@*x/*) rank "img/${1#img@*x/}" && return ;;
+    esac
     case $1 in
         olvend.wasm | fonts/* | "img/Title 1."*) echo 0 ;;
         img/MAP.* | img/shuzinkou* | img/howtoplay.* | img/*/howtoplay.*) echo 1 ;;
@@ -84,7 +113,8 @@ rank() {
 # game, the fonts, every picture and track, with their sizes
 # (for the progress shown) and ranks, in the order they are loaded.
 listed=$modules/listed
-for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/img/*/* "$site"/mp3/*; do
+for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/img/*/* "$site"/img@*x/* \
+    "$site"/img@*x/*/* "$site"/mp3/*; do
     [ -f "$file" ] || continue
     path=${file#"$site"/}
     printf '%s\t%s\n' "$(rank "$path")" "$path" >>"$listed"
@@ -98,8 +128,9 @@ while IFS="$tab" read -r order path; do
     quoted=$(printf '%s' "$path" | sed 's/\\/\\\\/g; s/"/\\"/g')
     manifest=${manifest:+$manifest,}$(printf '["%s",%s,%s]' "$quoted" "$size" "$order")
     # What the title needs starts with the page itself, before its scripts
-    # run; but for the font, which the script chooses by the language.
-    if [ "$order" = 0 ] && [ "${path#fonts/}" = "$path" ]; then
+    # run; but for the font, which the script chooses by the language, and
+    # the denser pictures, which it chooses by the screen.
+    if [ "$order" = 0 ] && [ "${path#fonts/}" = "$path" ] && [ "${path#img@}" = "$path" ]; then
         href=$(printf '%s' "$path" | sed 's/%/%25/g; s/ /%20/g; s/"/%22/g; s/&/\&amp;/g')
         preload="$preload<link rel=\"preload\" href=\"$href\" as=\"fetch\" crossorigin>"
     fi

@@ -11,7 +11,8 @@
 //                    prints, byte for byte. The canvas keeps the last frame
 //                    drawn (frame stopAt, if given) at exactly 800x600
 //                    (or size: [width, height], as the page would draw
-//                    it there), without texts if text is false. No sound.
+//                    it there, from the pictures' set for that size, fetched
+//                    first), without texts if text is false. No sound.
 //   heapBytes()      the size of the game's memory (the wasm heap)
 // game() is the compiled game, once made (page.js).
 export function exposeDebugHooks({ game, ready, sound, screen, ended }) {
@@ -24,17 +25,18 @@ export function exposeDebugHooks({ game, ready, sound, screen, ended }) {
     audio: () => sound.state(),
     ended,
     replay: (script, options = {}) =>
-      ready.then(() => {
-        screen.fixSize(options.size);
-        screen.showTexts(options.text !== false);
-        const compiled = game();
-        const size = compiled.lengthBytesUTF8(script) + 1;
-        const pointer = compiled._malloc(size);
-        compiled.stringToUTF8(script, pointer, size);
-        const trace = string(compiled._olvend_replay(pointer, options.stopAt || 0));
-        compiled._free(pointer);
-        if (trace.startsWith('error: ')) throw new Error(trace.slice(7));
-        return trace;
-      }),
+      ready
+        .then(() => screen.fixSize(options.size))
+        .then(() => {
+          screen.showTexts(options.text !== false);
+          const compiled = game();
+          const size = compiled.lengthBytesUTF8(script) + 1;
+          const pointer = compiled._malloc(size);
+          compiled.stringToUTF8(script, pointer, size);
+          const trace = string(compiled._olvend_replay(pointer, options.stopAt || 0));
+          compiled._free(pointer);
+          if (trace.startsWith('error: ')) throw new Error(trace.slice(7));
+          return trace;
+        }),
   };
 }

@@ -5,7 +5,28 @@
 // fetched. Pictures are decoded, the music too. A file that cannot be had is
 // kept as the Error saying why ("HTTP 404"), for the game to report when it
 // asks for it.
+//
+// The pictures come at more densities (img@2x/, img@3x/: the same drawing
+// with two and three times the pixels each way): of those only the set the
+// screen's scale wants is fetched (setDensity()), each picture in place of
+// its img/ one; but the title's, which is first shown from img/ (it is there
+// soonest) unless the site's kept copy has the sharper one already.
 import { report } from './report.js';
+import { PICTURE_DENSITY_MOST } from './shared_constants.js';
+
+// The density of the set drawn at `scale` device pixels per game pixel: the
+// smallest painted that is at least as large, else the largest.
+export function densityFor(scale) {
+  for (let density = 1; density < PICTURE_DENSITY_MOST; density++) {
+    // A hair above a whole scale (a rounded canvas size) is still it.
+    if (scale <= density + 1e-6) return density;
+  }
+  return PICTURE_DENSITY_MOST;
+}
+
+// img@2x/NAME -> [2, img/NAME]; null for any other path.
+const DENSE = /^img@([0-9]+)x\/(.+)$/;
+const inDensity = (path, density) => (density === 1 ? path : `img@${density}x/${path.slice('img/'.length)}`);
 
 // Whether a picture file carries its own transparency: a PNG with an alpha
 // channel or a transparent colour (tRNS). Others (JPEG) get black as their
@@ -26,15 +47,26 @@ function hasAlpha(bytes) {
   return false;
 }
 
-// A decoded picture: {source, width, height, alpha}, alpha: whether the
-// file has its own transparency. Without it, black is the see-through
-// colour where the game draws the picture see-through (screen.js).
-async function decodePicture(bytes) {
+// A decoded picture: {source, width, height, alpha, density}: width and
+// height in the game's pixels (the source has `density` times as many each
+// way); alpha: whether the file has its own transparency. Without it, black
+// is the see-through colour where the game draws the picture see-through
+// (screen.js).
+async function decodePicture(bytes, density) {
   // The file's own colours, untouched by colour management (as SDL_image
   // gives them); a browser without the option decodes as it does.
   const blob = new Blob([bytes]);
   const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' }).catch(() => createImageBitmap(blob));
-  return { source: bitmap, width: bitmap.width, height: bitmap.height, alpha: hasAlpha(bytes) };
+  // make-site.sh lets in only a denser file of exactly its density times
+  // the img/ picture's size; one that is not even a multiple is no copy.
+  if (bitmap.width % density !== 0 || bitmap.height % density !== 0) throw new Error('not at its density');
+  return {
+    source: bitmap,
+    width: bitmap.width / density,
+    height: bitmap.height / density,
+    alpha: hasAlpha(bytes),
+    density,
+  };
 }
 
 // The music is decoded before any gesture, without an AudioContext (the
@@ -58,9 +90,11 @@ const VARIANT = /^img\/([^/]+)\/(.+)$/;
 // everything: [[path, bytes, rank], ...], the site's files in load order
 // (written into index.html by make-site.sh); rank 0 is what the title
 // needs. Of its fonts (fonts/) only `font` is loaded, {path, family}: the
-// page's language's; of the pictures' variants, only `language`'s (its code).
-// onProgress() is called as bytes come in (see progress()).
-export function loadPack(everything, font, language, onProgress = () => {}) {
+// page's language's; of the pictures' variants, only `language`'s (its code);
+// of the denser sets, the one setDensity() asks for. build: the site's build,
+// whose kept copy (the service worker's) may hold the title's sharper
+// picture already. onProgress() is called as bytes come in (see progress()).
+export function loadPack(everything, font, language, onProgress = () => {}, build = null) {
   // img/NAME -> img/CODE/NAME for the pictures this language has its own of.
   const variantOf = new Map();
   for (const [path] of everything) {
@@ -69,21 +103,33 @@ export function loadPack(everything, font, language, onProgress = () => {}) {
   }
   const sizeOf = new Map(everything.map(([path, size]) => [path, size]));
   const manifest = everything
-    .filter(([path]) => (!path.startsWith('fonts/') || path === font.path) && !VARIANT.test(path))
+    .filter(([path]) => (!path.startsWith('fonts/') || path === font.path) && !VARIANT.test(path) && !DENSE.test(path))
     .map(([path, size, rank]) => [path, variantOf.has(path) ? sizeOf.get(variantOf.get(path)) : size, rank]);
   if (!manifest.some(([path]) => path === font.path)) {
     report(font.path, "not on the site; texts are drawn in a font of the browser's");
   }
-  const received = new Map(); // path -> bytes so far (Infinity once settled)
+  // The file of picture `path` (img/NAME) at `density`: its language's
+  // variant's where it has one; null where the site has none that dense
+  // (img/ is drawn then).
+  const fileOf = (path, density) => {
+    const file = inDensity(variantOf.get(path) ?? path, density);
+    return density === 1 || sizeOf.has(file) ? file : null;
+  };
+  let density = 1; // the set the screen wants
+  const received = new Map(); // path (a denser file's own) -> bytes so far (Infinity once settled)
 
-  // Percent of the bytes in, of the title's files and of all.
+  // Percent of the bytes in, of the title's files and of all (each picture
+  // in the set wanted now).
   function progress() {
     const sums = { title: [0, 0], all: [0, 0] };
     for (const [path, size, rank] of manifest) {
-      const got = Math.min(received.get(path) || 0, size);
-      for (const key of rank === 0 ? ['title', 'all'] : ['all']) {
-        sums[key][0] += got;
-        sums[key][1] += size;
+      const dense = rank !== 0 && path.startsWith('img/') && density > 1 ? fileOf(path, density) : null;
+      const key = dense ?? path;
+      const expected = dense ? sizeOf.get(dense) : size;
+      const got = Math.min(received.get(key) || 0, expected);
+      for (const sum of rank === 0 ? ['title', 'all'] : ['all']) {
+        sums[sum][0] += got;
+        sums[sum][1] += expected;
       }
     }
     const percent = ([got, expected]) => (expected > 0 ? Math.floor((100 * got) / expected) : 100);
@@ -94,19 +140,20 @@ export function loadPack(everything, font, language, onProgress = () => {}) {
     onProgress();
   };
 
-  // The file's bytes (its language's variant's, for a picture that has
-  // one), or an Error whose message says why not.
-  async function fetchBytes(path) {
+  // The bytes of `file` (by default `key`'s, its language's variant's for a
+  // picture that has one), counted under `key`; or an Error whose message
+  // says why not.
+  async function fetchBytes(key, file = variantOf.get(key) ?? key) {
     let response;
     try {
-      response = await fetch(encodeURI(variantOf.get(path) ?? path));
+      response = await fetch(encodeURI(file));
     } catch (error) {
       throw new Error('cannot fetch (network error)');
     }
     if (!response.ok) throw new Error(`HTTP ${response.status}`);
     if (!response.body || !response.body.getReader) {
       const whole = new Uint8Array(await response.arrayBuffer());
-      note(path, whole.length);
+      note(key, whole.length);
       return whole;
     }
     const reader = response.body.getReader();
@@ -117,7 +164,7 @@ export function loadPack(everything, font, language, onProgress = () => {}) {
       if (done) break;
       chunks.push(value);
       length += value.length;
-      note(path, length);
+      note(key, length);
     }
     const bytes = new Uint8Array(length);
     let at = 0;
@@ -128,9 +175,15 @@ export function loadPack(everything, font, language, onProgress = () => {}) {
     return bytes;
   }
 
-  const pictures = new Map(); // path -> picture, Error, or the Promise of one
+  // path -> the first picture in of it, an Error, or the Promise of one
+  const pictures = new Map();
+  // path -> Map(density -> picture, Error, or null while on its way)
+  const versions = new Map();
   const tracks = new Map(); // path -> AudioBuffer, or an Error
   const trackListeners = [];
+  const pictureListeners = [];
+  const denseFiles = []; // the denser files in, for the service worker to keep
+  const denseListeners = [];
 
   // The font, under the family the page draws in (the original face put
   // back in the subset's place does as well: see fonts/README.txt).
@@ -144,25 +197,48 @@ export function loadPack(everything, font, language, onProgress = () => {}) {
     }
   }
 
-  // Every picture is known from the start: until it is in, as the Promise of
-  // what it will be.
+  // Every picture is known from the start: until one of its files is in, as
+  // the Promise of what it will be.
   const settlePicture = new Map();
   for (const [path] of manifest) {
-    if (path.startsWith('img/')) pictures.set(path, new Promise((resolve) => settlePicture.set(path, resolve)));
+    if (!path.startsWith('img/')) continue;
+    pictures.set(path, new Promise((resolve) => settlePicture.set(path, resolve)));
+    versions.set(path, new Map());
   }
 
-  async function loadPicture(path) {
+  // Picture `path` at `density`; a denser file that cannot be had is
+  // replaced by img/'s.
+  async function loadPicture(path, at) {
+    const held = versions.get(path);
+    held.set(at, null);
+    const file = fileOf(path, at);
     let picture;
     try {
-      const bytes = await fetchBytes(path);
-      picture = await decodePicture(bytes).catch(() => {
+      const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file);
+      picture = await decodePicture(bytes, at).catch(() => {
         throw new Error('cannot decode the picture');
       });
     } catch (error) {
       picture = error;
     }
-    pictures.set(path, picture);
-    settlePicture.get(path)(picture);
+    held.set(at, picture);
+    if (picture instanceof Error) {
+      if (at > 1) {
+        report(file, `${picture.message}; drawn from ${path}`);
+        if (!held.has(1)) await loadPicture(path, 1);
+        return;
+      }
+      // Where a denser one is in, that one is drawn.
+      if (!(pictures.get(path) instanceof Promise)) return;
+    } else if (at > 1) {
+      denseFiles.push(file);
+      for (const listener of denseListeners) listener(file);
+    }
+    if (pictures.get(path) instanceof Promise) {
+      pictures.set(path, picture);
+      settlePicture.get(path)(picture);
+    }
+    for (const listener of pictureListeners) listener(path);
   }
 
   async function loadTrack(path) {
@@ -181,53 +257,106 @@ export function loadPack(everything, font, language, onProgress = () => {}) {
   }
 
   let wasm = null;
-  // Starts loading one file; resolves once it is settled, whatever came.
-  function load(path) {
+  const asked = new Set(); // the files other than pictures asked for
+  // Starts loading one file (a picture at density `at`); resolves once it is
+  // settled, whatever came.
+  function load(path, at = 1) {
     let loaded;
+    asked.add(path);
     if (path === 'olvend.wasm') {
       wasm = fetchBytes(path);
       loaded = wasm.catch(() => {});
     } else if (path.startsWith('fonts/')) {
       loaded = loadFont(path);
     } else if (path.startsWith('img/')) {
-      loaded = loadPicture(path);
+      loaded = loadPicture(path, at);
     } else if (path.startsWith('mp3/')) {
       loaded = loadTrack(path);
     } else {
       loaded = fetchBytes(path).catch(() => {});
     }
-    return loaded.then(() => note(path, Infinity));
+    return loaded.then(() => note(at === 1 ? path : fileOf(path, at), Infinity));
+  }
+
+  // What is still to fetch of `path` at the density wanted now: [path, at],
+  // or null. A picture comes in the wanted set's file, or img/'s where the
+  // set has none.
+  function jobFor(path) {
+    if (!path.startsWith('img/')) return asked.has(path) ? null : [path, 1];
+    const held = versions.get(path);
+    const at = density > 1 && fileOf(path, density) !== null ? density : 1;
+    return held.has(at) ? null : [path, at];
   }
 
   const files = manifest.map(([path]) => path);
   const first = manifest.filter(([, , rank]) => rank === 0).map(([path]) => path);
-  const later = manifest.filter(([, , rank]) => rank !== 0).map(([path]) => path);
-  const title = Promise.all(first.map(load));
+  const title = Promise.all(first.map((path) => load(path)));
   if (wasm === null) wasm = Promise.reject(new Error('olvend.wasm is not in the pack'));
+  let titleIn = false;
+  // The title's sharper picture, where the kept site has it: the title waits
+  // for that one too (it comes from this machine), instead of showing the
+  // img/ one first.
+  let keptTitle = Promise.resolve();
+  async function loadKeptTitle(wanted) {
+    const name = `olvend-${build}`;
+    try {
+      if (build === null || !(await caches.has(name))) return;
+      const kept = await caches.open(name);
+      const waits = [];
+      for (const path of first) {
+        const file = path.startsWith('img/') ? fileOf(path, wanted) : null;
+        if (
+          file !== null &&
+          wanted === density &&
+          (await kept.match(encodeURI(file))) &&
+          !versions.get(path).has(wanted)
+        ) {
+          waits.push(load(path, wanted));
+        }
+      }
+      await Promise.all(waits);
+    } catch (error) {
+      // No kept site to look in (a frame, a private window): fetched later.
+    }
+  }
+  const titleShown = title
+    .then(() => keptTitle)
+    .then(() => {
+      titleIn = true;
+    });
+
   // The rest once the title shows (loadRest()), so as not to share the line
-  // or the processor with it; in order, a few at a time.
-  let loadRest;
-  const rest = new Promise((resolve) => {
-    loadRest = resolve;
+  // or the processor with it; in order, a few at a time; again whenever the
+  // screen wants another set. The files of a set no longer wanted that have
+  // not started are left.
+  let restStarted = false;
+  let running = 0;
+  let settleAll;
+  const all = new Promise((resolve) => {
+    settleAll = resolve;
   });
-  const all = Promise.all([title, rest]).then(
-    () =>
-      new Promise((resolve) => {
-        let next = 0;
-        let running = 0;
-        const more = () => {
-          if (next >= later.length && running === 0) resolve();
-          while (running < BACKGROUND_FETCHES && next < later.length) {
-            running += 1;
-            load(later[next++]).then(() => {
-              running -= 1;
-              more();
-            });
-          }
-        };
+  let idle = []; // resolve() of each wait for the set wanted now
+  function more() {
+    if (!restStarted) return;
+    while (running < BACKGROUND_FETCHES) {
+      let job = null;
+      for (const path of files) {
+        job = jobFor(path);
+        if (job !== null) break;
+      }
+      if (job === null) break;
+      running += 1;
+      load(...job).then(() => {
+        running -= 1;
         more();
-      }),
-  );
+      });
+    }
+    if (running === 0) {
+      settleAll();
+      for (const resolve of idle) resolve();
+      idle = [];
+    }
+  }
 
   return {
     files,
@@ -238,11 +367,49 @@ export function loadPack(everything, font, language, onProgress = () => {}) {
     wasm,
     progress,
     // The title's files are in (or have failed): the game may start.
-    title: title.then(() => undefined),
+    title: titleShown.then(() => undefined),
     // Every file is in (or has failed), the music decoded.
     all: all.then(() => undefined),
     // Starts loading what the title does not need (once).
-    loadRest: () => loadRest(),
+    loadRest: () => {
+      if (restStarted) return;
+      restStarted = true;
+      titleShown.then(more);
+    },
+    // The set the screen's scale wants (densityFor()): fetched from now on,
+    // in the order of the rest.
+    setDensity(wanted) {
+      if (wanted === density) return;
+      density = wanted;
+      if (!titleIn && wanted > 1) keptTitle = keptTitle.then(() => loadKeptTitle(wanted));
+      more();
+    },
+    // Resolves once the set wanted now is in (after the title's rest).
+    setIn: () =>
+      new Promise((resolve) => {
+        idle.push(resolve);
+        more();
+      }),
+    // The picture of `path` to draw at `wanted` density: that set's where it
+    // is in, else the nearest in (the denser of two as near); null before any.
+    pictureAt(path, wanted) {
+      const held = versions.get(path);
+      let best = null;
+      let bestDistance = Infinity;
+      for (const [at, picture] of held ?? []) {
+        if (!picture || picture instanceof Error) continue;
+        const distance = 2 * Math.abs(at - wanted) + (at < wanted ? 1 : 0);
+        if (distance < bestDistance) [best, bestDistance] = [picture, distance];
+      }
+      return best;
+    },
+    // listener(path) whenever a file of picture `path` has come in.
+    onPicture: (listener) => pictureListeners.push(listener),
+    // listener(file) for each denser picture's file in, those in already too.
+    onDense(listener) {
+      for (const file of denseFiles) listener(file);
+      denseListeners.push(listener);
+    },
     // listener(path) once each track has been decoded (or has failed).
     onTrack: (listener) => trackListeners.push(listener),
   };

@@ -49,11 +49,18 @@ makeLanguageMenu(el('language'), LANGUAGES, languageIndex, words.language);
 
 const loading = makeLoading(el('loading'));
 let waitingForFile = false;
-const pack = loadPack(JSON.parse(el('pack').textContent), font, language.code, () => {
-  const progress = pack.progress();
-  loading.set(waitingForFile ? progress.all : progress.title);
-});
-const screen = makeScreen(el('screen'), pack.pictures, font);
+const build = document.querySelector('meta[name="olvend-build"]').content;
+const pack = loadPack(
+  JSON.parse(el('pack').textContent),
+  font,
+  language.code,
+  () => {
+    const progress = pack.progress();
+    loading.set(waitingForFile ? progress.all : progress.title);
+  },
+  build,
+);
+const screen = makeScreen(el('screen'), pack, font);
 const record = makeFrameRecord(screen);
 const reader = makeReader(el('reader'), { lang: tagOf(language.code), selected: words.selected });
 record.onFrame(reader.frame);
@@ -235,15 +242,18 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 
 // The site kept for offline play, once the page has all it needs: its
 // fetching never shares the line with the page's own. Of the languages'
-// fonts and pictures the worker keeps those the page has shown: it is told
-// each.
+// fonts and pictures, and of the denser sets of pictures, the worker keeps
+// those the page has fetched: it is told each (a denser set's as they come,
+// the screen's scale may change).
 pack.all.then(() => {
   if (framed || !('serviceWorker' in navigator)) return;
   navigator.serviceWorker
     .register('sw.js')
     .then(() => navigator.serviceWorker.ready)
     .then((registration) => {
-      for (const file of [font.path, ...pack.variants]) registration.active.postMessage({ keep: file });
+      const keep = (file) => registration.active?.postMessage({ keep: file });
+      for (const file of [font.path, ...pack.variants]) keep(file);
+      pack.onDense(keep);
     })
     .catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));
 });

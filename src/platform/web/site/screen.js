@@ -4,7 +4,12 @@
 // ratio); the game draws in its own 800x600 units, scaled to it: the
 // pictures and texts are made at that scale once and copied pixel for pixel
 // in every frame (scaling with smoothing in every frame cost WebKitGTK
-// under X, which draws in software, most of its frames).
+// under X, which draws in software, most of its frames). Each picture comes
+// from the set of the pack painted for the scale (pack.js: img/ at 1,
+// img@2x/ up to 2, img@3x/ beyond), in the same rectangle: copied as it is
+// where the scale is its density, and sharper than img/'s enlarged where
+// it is not.
+import { densityFor } from './pack.js';
 import { report } from './report.js';
 import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
 
@@ -120,9 +125,10 @@ const keyed = new WeakMap(); // picture -> its keyed image (its source when noth
 function keyedOut(picture) {
   let image = keyed.get(picture);
   if (image !== undefined) return image;
-  const [scratch, g] = newCanvas(picture.width, picture.height);
+  const { width, height } = picture.source;
+  const [scratch, g] = newCanvas(width, height);
   g.drawImage(picture.source, 0, 0);
-  const pixels = g.getImageData(0, 0, picture.width, picture.height);
+  const pixels = g.getImageData(0, 0, width, height);
   const data = pixels.data;
   let any = false;
   for (let i = 0; i < data.length; i += 4) {
@@ -146,10 +152,12 @@ function mirrorImage(image, opaque) {
   return made;
 }
 
-// pictures: path -> decoded picture, Error, or the Promise of one (pack.js);
-// font: the face of the language the game's texts come in, {family, fixed}
-// (its font in languages.js).
-export function makeScreen(canvas, pictures, font) {
+// pack: the pictures (loadPack()'s: each path's first picture in, Error, or
+// the Promise of one, and its files at each density); font: the face of the
+// language the game's texts come in, {family, fixed} (its font in
+// languages.js).
+export function makeScreen(canvas, pack, font) {
+  const { pictures } = pack;
   const ctx = canvas.getContext('2d', { alpha: false });
   const images = []; // id -> picture (null: on its way, or failed)
   const paths = []; // id -> path
@@ -169,6 +177,10 @@ export function makeScreen(canvas, pictures, font) {
 
   let changed = false; // a picture came in, or texts were hidden or shown, since the last painting
   const wanted = () => fixed || size;
+  // A sharper file of a picture shown come in.
+  pack.onPicture((path) => {
+    changed ||= imageIds.has(path);
+  });
 
   function applySize() {
     const [width, height] = wanted();
@@ -187,15 +199,16 @@ export function makeScreen(canvas, pictures, font) {
     ctx.imageSmoothingEnabled = false;
   }
 
-  // `image` (a picture's source or its keyed copy) at the current scale,
-  // mirrored or not: at scale 1 the image itself.
-  function atScale(image, opaque, mirrored) {
+  // `image` (a picture's source or its keyed copy, `density` times the
+  // game's pixels) at the current scale, mirrored or not: at the scale of its
+  // density the image itself.
+  function atScale(image, opaque, mirrored, density) {
     let copies = madeNow.get(image);
     if (copies === undefined) {
       copies = { plain: null, mirrored: null };
       madeNow.set(image, copies);
     }
-    if (copies.plain === null) copies.plain = scale === 1 ? image : scaledImage(image, opaque, scale);
+    if (copies.plain === null) copies.plain = scale === density ? image : scaledImage(image, opaque, scale / density);
     if (mirrored && copies.mirrored === null) copies.mirrored = mirrorImage(copies.plain, opaque);
     return mirrored ? copies.mirrored : copies.plain;
   }
@@ -266,10 +279,10 @@ export function makeScreen(canvas, pictures, font) {
     },
 
     drawImage(id, x, y, transparent, mirrored) {
-      const picture = images[id];
-      if (!picture) return;
+      if (!images[id]) return;
+      const picture = pack.pictureAt(paths[id], densityFor(scale)) ?? images[id];
       const image = transparent && !picture.alpha ? keyedOut(picture) : picture.source;
-      const drawn = atScale(image, !picture.alpha && image === picture.source, mirrored);
+      const drawn = atScale(image, !picture.alpha && image === picture.source, mirrored, picture.density);
       const left = Math.round(x * scale);
       const top = Math.round(y * scale);
       if (!transparent && picture.alpha) {
@@ -300,13 +313,18 @@ export function makeScreen(canvas, pictures, font) {
     },
 
     // The backing store's size in device pixels, from the next frame on.
+    // The size drawn at says which set of pictures is fetched.
     setSize(width, height) {
       size = [width, height];
+      pack.setDensity(densityFor(wanted()[0] / WIDTH));
     },
     // From the next frame on, exactly 800x600 (or [width, height])
-    // whatever the page's size.
-    fixSize(wanted = [WIDTH, HEIGHT]) {
-      fixed = wanted;
+    // whatever the page's size; resolves once the pictures for that size
+    // are in.
+    fixSize(size = [WIDTH, HEIGHT]) {
+      fixed = size;
+      pack.setDensity(densityFor(size[0] / WIDTH));
+      return pack.setIn();
     },
     showTexts(shown) {
       changed ||= shown !== textsShown;

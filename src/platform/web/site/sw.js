@@ -4,6 +4,9 @@
 // and their variants of pictures (img/CODE/) are the exception: each is
 // kept once a page has shown its language (the page tells the worker,
 // below), so that a player fetches nothing of a language he never reads.
+// So are the denser sets of pictures (img@2x/, img@3x/): a page fetches the
+// one its screen needs, and each of its files is kept once fetched; three
+// sets kept whole would be nine times img/'s bytes, most never drawn.
 //
 // A page is always one build, never a mix: the page itself (index.html)
 // comes from the network when there is one, and when it names a newer build
@@ -15,7 +18,7 @@ const FILES = @FILES@;
 const CACHE = `olvend-${BUILD}`;
 const PAGE = new URL('index.html', self.registration.scope).href;
 const STAMP = /<meta name="olvend-build" content="([^"]*)"/;
-const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/[^/]+\/[^/]+)$/;
+const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/[^/]+\/[^/]+|img@[0-9]+x\/.+)$/;
 
 // Past the browser's own cache, which may hold a file of another build.
 const fresh = (file) => new Request(encodeURI(file), { cache: 'no-cache' });
@@ -37,7 +40,7 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// {keep: "fonts/NAME.woff2"} from a page: a font or a picture it shows, kept too.
+// {keep: "fonts/NAME.woff2"} from a page: a font or a picture it has fetched, kept too.
 self.addEventListener('message', (event) => {
   const file = event.data && event.data.keep;
   if (!FILES.includes(file) || !ON_DEMAND.test(file)) return;
