@@ -279,20 +279,13 @@ double cpuSeconds(pid_t pid) {
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double peakMiB(pid_t pid) {
+// A memory figure of the process's status ("VmHWM:", its peak resident
+// memory, or "VmRSS:", now), in MiB.
+double statusMiB(pid_t pid, const char* field) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     std::string line;
     while (std::getline(status, line)) {
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
-    }
-    return NAN;
-}
-
-double rssMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+        if (line.rfind(field, 0) == 0) return std::strtod(line.c_str() + std::strlen(field), nullptr) / 1024.0;
     }
     return NAN;
 }
@@ -345,12 +338,12 @@ ProcessFigures measureProcess(const std::vector<std::string>& args, const std::s
         } else if (line.rfind("switch ", 0) == 0) {
             switchNs = at("switch");
         } else if (line.rfind("sharp ", 0) == 0 && switchNs > 0) {
-            figures.sharpMiB = rssMiB(child.pid);
+            figures.sharpMiB = statusMiB(child.pid, "VmRSS:");
             figures.sharpMs = static_cast<double>(at("sharp") - switchNs) / 1e6;
         } else if (line == "played" && firstSeenNs > 0) {
             const long long playedNs = bench::monotonicNs();
             const double cpu = cpuSeconds(child.pid);
-            figures.peakMiB = peakMiB(child.pid);
+            figures.peakMiB = statusMiB(child.pid, "VmHWM:");
             figures.cpuCore = (cpu - cpuAtFirst) / (static_cast<double>(playedNs - firstSeenNs) / 1e9);
             played = true;
         }
