@@ -103,15 +103,17 @@ function newCanvas(width, height, opaque = false) {
 
 // The picture at `scale`, scaled once by the browser: a whole multiple
 // repeats each pixel (sharp), as the desktop does; any other scale is
-// filtered, bilinear when enlarging and with the browser's best filter when
-// reducing (which averages the pixels covered, as the desktop's does).
+// filtered, bilinear when enlarging, and when reducing (a denser set's
+// picture on a screen between two densities) with the filter that averages
+// the pixels covered, as the desktop's does: the 'medium' one (WebKitGTK's
+// 'high' is a sharper one, which rings at a backdrop's edges).
 function scaledImage(image, opaque, scale) {
   const width = Math.max(1, Math.round(image.width * scale));
   const height = Math.max(1, Math.round(image.height * scale));
   const [made, g] = newCanvas(width, height, opaque);
   const whole = Number.isInteger(scale);
   g.imageSmoothingEnabled = !whole;
-  if (!whole) g.imageSmoothingQuality = scale > 1 ? 'low' : 'high';
+  if (!whole) g.imageSmoothingQuality = scale > 1 ? 'low' : 'medium';
   g.drawImage(image, 0, 0, width, height);
   return made;
 }
