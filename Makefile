@@ -59,8 +59,9 @@ PACKAGES_DISTRO := dpkg-dev lintian appstream man-db
 
 # The browser build: Debian's emscripten, whose link step needs the acorn
 # module of Debian's Node.js; esbuild bundles the page's modules into one
-# file; python3 serves the site for make web-run.
-PACKAGES_WEB := emscripten node-acorn esbuild python3
+# file; webp's cwebp makes the denser sets' PNGs lossless WebPs (about half
+# the bytes, the same pixels); python3 serves the site for make web-run.
+PACKAGES_WEB := emscripten node-acorn esbuild webp python3
 
 .PHONY: web web-run test-web bench-web web-test-tools
 

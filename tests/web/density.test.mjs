@@ -3,17 +3,19 @@
 // game's rectangles as they are, shows the title from img/ while the
 // sharper one is on its way, picks again when the pixel ratio changes, and
 // its worker keeps what was fetched, never a set unasked. Chromium alone:
-// device scale factors are its emulation.
+// device scale factors are its emulation; but that each engine draws a
+// denser set's picture, in the site's format, as the pack has it.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
 
-import { openGame } from './lib/browser.mjs';
+import { ENGINES, openGame } from './lib/browser.mjs';
 import { scriptText } from './lib/desktop.mjs';
 import { advance, complaints, frames, replayImage, until } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
 import { ASSETS, SITE } from './lib/paths.mjs';
+import { decodePng } from './lib/png.mjs';
 
 const TITLE = 'Title 1.jpg';
 // The title's rows above its menu: no text is drawn there.
@@ -201,3 +203,19 @@ test('a larger window (full screen) fetches the set its scale needs, and the tit
   assert.deepEqual(asked(server, 3), []);
   assert.deepEqual(complaints(logs), []);
 });
+
+// The site's file of the 2x how-to-play picture (a lossless WebP where
+// make-site.sh made one).
+const HOW_TO_PLAY_2X = ['howtoplay.webp', 'howtoplay.png']
+  .map((name) => `img@2x/${name}`)
+  .find((file) => fs.existsSync(path.join(SITE, file)));
+
+for (const engine of ENGINES)
+  test(`${engine}: drawn at 1600x1200, the how-to-play screen is img@2x/'s picture pixel for pixel (${HOW_TO_PLAY_2X} in the site)`, async (t) => {
+    const { page, server, logs } = await openGame(t, { engine });
+    const drawn = await replayImage(page, scriptText('menus.txt'), 8, true, [1600, 1200]);
+    assert.ok(server.requested.includes(HOW_TO_PLAY_2X), `${HOW_TO_PLAY_2X} not fetched`);
+    const committedPicture = decodePng(fs.readFileSync(path.join(ASSETS, 'img@2x/howtoplay.png')));
+    assert.equal(differing(drawn, committedPicture, 1200), 0, "the how-to-play screen is not img@2x/'s picture");
+    assert.deepEqual(complaints(logs), []);
+  });

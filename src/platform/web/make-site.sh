@@ -47,10 +47,14 @@ rm -rf "$site/img" "$site"/img@*x "$site/mp3"
 rm -f "$site"/*.js "$site"/*.png
 cp -R "$assets/img" "$assets/mp3" "$site/"
 
-# The denser sets, as they are: the page fetches the one its screen needs
-# and draws each picture in img/'s rectangle, so a file counts only at
-# exactly its density times img/'s picture's size (one the page could not
-# place is left out, and img/'s drawn).
+# The denser sets: the page fetches the one its screen needs and draws
+# each picture in img/'s rectangle, so a file counts only at exactly its
+# density times img/'s picture's size (one the page could not place is left
+# out, and img/'s drawn). A PNG with alpha goes in as a lossless WebP
+# (NAME.webp, the same pixels in about half the bytes) where that is
+# smaller: the page takes a WebP as a picture with alpha, as the PNG was.
+# JPEGs stay as they are: made again lossy they would not be the same
+# picture.
 most=$(sed -n 's/^PICTURE_DENSITY_MOST  *\([0-9][0-9]*\)$/\1/p' "$root/src/platform/shared_constants.txt")
 for density in $(seq 2 "${most:-1}"); do
     dense=$assets/img@${density}x
@@ -67,6 +71,19 @@ for density in $(seq 2 "${most:-1}"); do
             continue
         fi
         mkdir -p "$(dirname "$site/img@${density}x/$name")"
+        case $name in
+            *.png)
+                alpha=$(identify -format '%A' "${plain}[0]")
+                if [ "$alpha" != False ] && [ "$alpha" != Undefined ]; then
+                    webp=$site/img@${density}x/${name%.png}.webp
+                    cwebp -quiet -lossless -exact -z 6 -metadata none "$dense/$name" -o "$webp"
+                    if [ "$(wc -c <"$webp")" -lt "$(wc -c <"$dense/$name")" ]; then
+                        continue
+                    fi
+                    rm -f "$webp"
+                fi
+                ;;
+        esac
         cp "$dense/$name" "$site/img@${density}x/$name"
     done
 done

@@ -47,6 +47,13 @@ function hasAlpha(bytes) {
   return false;
 }
 
+// A WebP: in the site only as a denser set's picture made from a PNG with
+// alpha (make-site.sh), which it stands for.
+const isWebP = (bytes) =>
+  bytes.length >= 12 &&
+  String.fromCharCode(...bytes.subarray(0, 4)) === 'RIFF' &&
+  String.fromCharCode(...bytes.subarray(8, 12)) === 'WEBP';
+
 // A decoded picture: {source, width, height, alpha, density}: width and
 // height in the game's pixels (the source has `density` times as many each
 // way); alpha: whether the file has its own transparency. Without it, black
@@ -64,7 +71,7 @@ async function decodePicture(bytes, density) {
     source: bitmap,
     width: bitmap.width / density,
     height: bitmap.height / density,
-    alpha: hasAlpha(bytes),
+    alpha: hasAlpha(bytes) || isWebP(bytes),
     density,
   };
 }
@@ -109,11 +116,14 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     report(font.path, "not on the site; texts are drawn in a font of the browser's");
   }
   // The file of picture `path` (img/NAME) at `density`: its language's
-  // variant's where it has one; null where the site has none that dense
-  // (img/ is drawn then).
+  // variant's where it has one, under its own name or, a PNG, as NAME.webp
+  // (make-site.sh); null where the site has none that dense (img/ is drawn
+  // then).
   const fileOf = (path, density) => {
     const file = inDensity(variantOf.get(path) ?? path, density);
-    return density === 1 || sizeOf.has(file) ? file : null;
+    if (density === 1 || sizeOf.has(file)) return file;
+    const webp = file.replace(/\.png$/, '.webp');
+    return webp !== file && sizeOf.has(webp) ? webp : null;
   };
   let density = 1; // the set the screen wants
   const received = new Map(); // path (a denser file's own) -> bytes so far (Infinity once settled)
