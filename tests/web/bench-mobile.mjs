@@ -20,6 +20,10 @@
 // (the tests' playwright cannot open a session on a service worker), and the
 // page is watched over plain CDP (Runtime.evaluate): a driver's script in
 // the page cost the slowed processor a tenth of a second and more.
+// The sharp title: the phone's canvas wants a denser set of pictures than
+// img/; on a first visit the title shows from img/'s picture, and the denser
+// one replaces it once in. Its time is the end of that file's arrival (or the
+// title's, if it was in before), the bytes those received by then.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -70,6 +74,20 @@ function bytesBefore(title) {
   return entries.filter((entry) => entry.responseEnd <= title).reduce((sum, entry) => sum + entry.transferSize, 0);
 }
 
+// Runs in the page once everything is in: when the denser title's file had
+// arrived (the title's time if before it), and the bytes received by then;
+// null where the page fetched none.
+function sharpTitle(title) {
+  const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+  const sharp = entries.find((entry) => /\/img@[0-9]+x\/Title%201\./.test(entry.name));
+  if (sharp === undefined) return null;
+  const time = Math.max(title, sharp.responseEnd);
+  const bytes = entries
+    .filter((entry) => entry.responseEnd <= time)
+    .reduce((sum, entry) => sum + entry.transferSize, 0);
+  return { time, bytes };
+}
+
 // window.__title once it is set, asked every 20 ms for at most two minutes.
 async function titleTime(cdp) {
   for (let tries = 0; tries < 6000; tries++) {
@@ -105,10 +123,11 @@ async function visit(browser, page, server, { cache }) {
   // Everything in, and the site kept, before the next visit.
   await page.waitForFunction(() => Boolean(window.olvend), { timeout: 120000, polling: 100 });
   await page.evaluate(() => window.olvend.ready.then(() => true));
+  const sharp = await page.evaluate(sharpTitle, title);
   await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready).catch(() => {});
   await page.goto('about:blank');
   await cdp.detach();
-  return { title, bytes };
+  return { title, bytes, sharp };
 }
 
 const server = await startServer({ root: SITE });
@@ -162,6 +181,29 @@ const rows = [
   ],
   ['second visit: bytes before the title', `${(median(second.map((v) => v.bytes)) / KB).toFixed(1)} KB`, '', '', null],
 ];
+for (const [visit, visits] of [
+  ['first', first],
+  ['second', second],
+]) {
+  const sharp = visits.map((v) => v.sharp).filter((v) => v !== null);
+  if (sharp.length === 0) continue;
+  rows.push(
+    [
+      `${visit} visit: navigation to the sharp title`,
+      `${median(sharp.map((v) => v.time)).toFixed(0)} ms`,
+      '',
+      '',
+      null,
+    ],
+    [
+      `${visit} visit: bytes before the sharp title`,
+      `${(median(sharp.map((v) => v.bytes)) / KB).toFixed(1)} KB`,
+      '',
+      '',
+      null,
+    ],
+  );
+}
 console.log(
   `Olvend on a phone's connection (1.6 Mbit/s down, 750 kbit/s up, 150 ms, CPU x4): median of ${RUNS} visits`,
 );

@@ -346,8 +346,9 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     settleAll = resolve;
   });
   let idle = []; // resolve() of each wait for the set wanted now
+  let alone = false; // a file of the title's on its way, sharing the line with none
   function more() {
-    if (!restStarted) return;
+    if (!restStarted || alone) return;
     while (running < BACKGROUND_FETCHES) {
       let job = null;
       for (const path of files) {
@@ -355,11 +356,18 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
         if (job !== null) break;
       }
       if (job === null) break;
+      // The title's sharper picture is on the screen the moment it is in:
+      // it has the line to itself.
+      const titles = first.includes(job[0]);
+      if (titles && running > 0) break;
+      alone = titles;
       running += 1;
       load(...job).then(() => {
         running -= 1;
+        alone = false;
         more();
       });
+      if (alone) break;
     }
     if (running === 0) {
       settleAll();
