@@ -163,6 +163,25 @@ void TextRaster::setCellHeight(int cell) {
     raise_ = std::max(0, TTF_FontAscent(font_) - ascent);
 }
 
+namespace {
+
+// Lays a rendered line (ARGB8888, all one colour) into the block with its
+// top at row `top`. A line of a tall face reaches into the next line's
+// rows: where two overlap, each pixel keeps the more opaque of the two, so
+// that the next line's clear top does not wipe out this one's lowest ink
+// (a copy would), nor does blending darken the edges on the clear block.
+void layLine(SDL_Surface* line, SDL_Surface* block, int top) {
+    for (int y = std::max(0, -top); y < line->h && top + y < block->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(line->pixels) + y * line->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(block->pixels) + (top + y) * block->pitch);
+        for (int x = 0; x < line->w && x < block->w; ++x) {
+            if ((from[x] >> 24) > (to[x] >> 24)) to[x] = from[x];
+        }
+    }
+}
+
+}  // namespace
+
 // SDL_ttf has no line-skip setting: each line is rendered on its own and
 // placed lineAdvance (scaled) lower than the one before.
 SDL_Surface* TextRaster::rasterise(const char* text, unsigned color, int lineAdvance, double scale) const {
@@ -205,10 +224,7 @@ SDL_Surface* TextRaster::rasterise(const char* text, unsigned color, int lineAdv
     if (block != nullptr) {
         SDL_FillRect(block, nullptr, 0);
         for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i] == nullptr) continue;
-            SDL_SetSurfaceBlendMode(lines[i], SDL_BLENDMODE_NONE);
-            SDL_Rect at{0, lineTop(i) - raise_, lines[i]->w, lines[i]->h};
-            SDL_BlitSurface(lines[i], nullptr, block, &at);
+            if (lines[i] != nullptr) layLine(lines[i], block, lineTop(i) - raise_);
         }
     }
     for (SDL_Surface* line : lines) {
