@@ -5,7 +5,8 @@
 //   node bench-mobile.mjs [RUNS]     (medians of RUNS visits, default 3)
 //
 // The profile, set through CDP: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round
-// trip, the CPU 4x slower.
+// trip, the CPU 4x slower. The site is served as static hosts serve it, the
+// page, its script and the wasm gzipped (OLVEND_PLAIN=1: as they are).
 // - first visit: a fresh profile, the browser's cache off;
 // - second visit: the same profile again, the site kept from the first
 //   (the service worker's cache; the server's files are all no-store). The
@@ -130,7 +131,7 @@ async function visit(browser, page, server, { cache }) {
   return { title, bytes, sharp };
 }
 
-const server = await startServer({ root: SITE });
+const server = await startServer({ root: SITE, compress: !process.env.OLVEND_PLAIN });
 const first = [];
 const second = [];
 for (let i = 0; i < RUNS; i++) {
@@ -205,7 +206,7 @@ for (const [visit, visits] of [
   );
 }
 console.log(
-  `Olvend on a phone's connection (1.6 Mbit/s down, 750 kbit/s up, 150 ms, CPU x4): median of ${RUNS} visits`,
+  `Olvend on a phone's connection (1.6 Mbit/s down, 750 kbit/s up, 150 ms, CPU x4): ${process.env.OLVEND_PLAIN ? 'served as it is' : 'served gzipped'}, median of ${RUNS} visits`,
 );
 const width = Math.max(...rows.map((r) => r[0].length));
 for (const [name, value, goal, before, met] of rows) {

@@ -1,7 +1,7 @@
 // The pictures' denser sets (img@2x/, img@3x/): the page fetches the set
 // its canvas's scale needs and no other, draws that set's pictures in the
-// game's rectangles as they are, shows the title from img/ while the
-// sharper one is on its way, picks again when the pixel ratio changes, and
+// game's rectangles as they are, shows the title from its stand-in (a
+// smaller file of img/'s picture) while the sharper one is on its way, picks again when the pixel ratio changes, and
 // its worker keeps what was fetched, never a set unasked. Chromium alone:
 // device scale factors are its emulation; but that each engine draws a
 // denser set's picture, in the site's format, as the pack has it.
@@ -18,6 +18,7 @@ import { ASSETS, SITE } from './lib/paths.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const TITLE = 'Title 1.jpg';
+const STAND_IN = 'first/Title 1.webp';
 // The title's rows above its menu: no text is drawn there.
 const TEXT_FREE_ROWS = 400;
 
@@ -82,9 +83,11 @@ window.__canvas = () => {
 
 const image = ([width, height, base64]) => ({ width, height, data: Buffer.from(base64, 'base64') });
 
-async function committed(page, file, width, height) {
+// A committed picture (or one of the site's own: root) as the page's engine
+// draws it at width x height.
+async function committed(page, file, width, height, root = ASSETS) {
   await page.evaluate(IN_PAGE);
-  const base64 = fs.readFileSync(path.join(ASSETS, file)).toString('base64');
+  const base64 = fs.readFileSync(path.join(root, file)).toString('base64');
   return image(await page.evaluate(([b, w, h]) => window.__picture(b, w, h), [base64, width, height]));
 }
 
@@ -136,7 +139,7 @@ test('at device scale factor 1 the page fetches img/ alone, and the worker keeps
   await until(async () => (await keptFiles(page)).includes(`img/${TITLE}`), 'the worker to keep the site');
   assert.ok(server.requested.includes(`img/${TITLE}`) && server.requested.includes('img/MAP.png'));
   assert.deepEqual(
-    server.requested.filter((file) => file.startsWith('img@')),
+    server.requested.filter((file) => file.startsWith('img@') || file.startsWith('first/')),
     [],
   );
   assert.deepEqual(
@@ -146,20 +149,43 @@ test('at device scale factor 1 the page fetches img/ alone, and the worker keeps
   assert.deepEqual(complaints(logs), []);
 });
 
-test('a first visit at factor 2 shows the title from img/ while img@2x/ is on its way, then the sharper one', async (t) => {
+test('a first visit at factor 2 shows the title from its stand-in while img@2x/ is on its way, then the sharper one', async (t) => {
   const held = [`img@2x/${TITLE}`];
   const { page, server, logs } = await openGame(t, { context: AT_2X, held, ready: false });
   await until(async () => (await frames(page)) > 0, 'the title');
   const rows = 2 * TEXT_FREE_ROWS;
   const sharp = await committed(page, `img@2x/${TITLE}`, 1600, 1200);
-  const enlarged = await committed(page, `img/${TITLE}`, 1600, 1200);
+  const standIn = await committed(page, STAND_IN, 1600, 1200, SITE);
   const before = await liveCanvas(page);
   assert.equal(before.width, 1600);
   assert.ok(differing(before, sharp, rows) > 10000, 'the sharp title before its file came');
-  assert.ok(differing(before, enlarged, rows) < differing(before, sharp, rows) / 10, 'not the title from img/');
+  assert.equal(differing(before, standIn, rows), 0, 'the title is not its stand-in, each pixel repeated');
+  // img/'s is for the worker's offline copy, later.
+  assert.ok(server.requested.includes(STAND_IN) && !server.requested.includes(`img/${TITLE}`));
   server.release(`img@2x/${TITLE}`);
   await until(async () => differing(await liveCanvas(page), sharp, rows) === 0, 'the sharp title');
+  await page.evaluate(() => window.olvend.ready);
+  await until(async () => (await keptFiles(page)).includes(STAND_IN), 'the worker to keep the stand-in');
   assert.deepEqual(complaints(logs), []);
+});
+
+test('a stand-in that cannot be had (404) is one console line, and the title shows from img/ instead', async (t) => {
+  const held = [`img@2x/${TITLE}`];
+  const { page, server, logs } = await openGame(t, { context: AT_2X, held, missing: [STAND_IN], ready: false });
+  await until(async () => (await frames(page)) > 0, 'the title');
+  const rows = 2 * TEXT_FREE_ROWS;
+  const enlarged = await committed(page, `img/${TITLE}`, 1600, 1200);
+  assert.equal(differing(await liveCanvas(page), enlarged, rows), 0, "the title is not img/'s, each pixel repeated");
+  server.release(`img@2x/${TITLE}`);
+  const sharp = await committed(page, `img@2x/${TITLE}`, 1600, 1200);
+  await until(async () => differing(await liveCanvas(page), sharp, rows) === 0, 'the sharp title');
+  const lines = logs.filter((log) => log.text.startsWith('olvend:')).map((log) => log.text);
+  assert.equal(lines.length, 1, lines.join('\n'));
+  assert.match(lines[0], /first\/Title 1\.webp.*HTTP 404/);
+  assert.deepEqual(
+    logs.filter((log) => log.type === 'pageerror'),
+    [],
+  );
 });
 
 // The display's clock in the test's hands from the page's start, once the

@@ -2,8 +2,9 @@
 // first key, then the title (the offscreen title's picture) and its music;
 // the game's keys never scroll the page; a key held while the page loses
 // focus is not stuck when it comes back; Escape ends the game and the page
-// offers to play again. The first two in each engine; the end, a matter of
-// the page's own buttons, once, in Chromium.
+// offers to play again. The first two in each engine (the first with the
+// site served compressed, as hosts serve it); the end, a matter of the
+// page's own buttons, once, in Chromium.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -30,7 +31,7 @@ const visible = (page, selector) => page.locator(selector).isVisible();
 
 for (const engine of ENGINES)
   test(`${engine}: the hint waits for a key, then the title is drawn as on the desktop and its music starts`, async (t) => {
-    const { page, logs } = await openGame(t, { engine });
+    const { page, logs } = await openGame(t, { engine, compress: true });
     assert.equal(await visible(page, '#start-hint'), true, 'the start hint is shown');
     assert.equal(await visible(page, '#loading'), false, 'the loading bar is gone once the pack is in');
     const before = await audio(page);

@@ -87,6 +87,19 @@ for density in $(seq 2 "${most:-1}"); do
         cp "$dense/$name" "$site/img@${density}x/$name"
     done
 done
+
+# The title's stand-in (first/NAME.webp for img/NAME.jpg): where the screen
+# wants a denser set, the title shows first from this lossy WebP of img/'s
+# picture (a quarter of its bytes, and to the eye the same picture), until
+# the denser one is in: on a phone's first visit the title shows that much
+# sooner. A screen that wants img/ gets img/'s own from the start.
+rm -rf "$site/first"
+for plain in "$assets/img/Title 1".*; do
+    case $plain in *.jpg) ;; *) continue ;; esac
+    name=$(basename "$plain")
+    mkdir -p "$site/first"
+    cwebp -quiet -q 80 -m 6 -metadata none "$plain" -o "$site/first/${name%.jpg}.webp"
+done
 cp "$game/olvend.wasm" "$here/site/page.css" "$here/site/olvend.webmanifest" "$site/"
 
 # The page in one file: on a phone's connection each module imported after
@@ -118,7 +131,7 @@ rank() {
         img@*x/*) rank "img/${1#img@*x/}" && return ;;
     esac
     case $1 in
-        olvend.wasm | fonts/* | "img/Title 1."*) echo 0 ;;
+        olvend.wasm | fonts/* | "img/Title 1."* | first/*) echo 0 ;;
         img/MAP.* | img/shuzinkou* | img/howtoplay.* | img/*/howtoplay.*) echo 1 ;;
         mp3/title.*) echo 2 ;;
         mp3/play.*) echo 3 ;;
@@ -130,7 +143,7 @@ rank() {
 # game, the fonts, every picture and track, with their sizes
 # (for the progress shown) and ranks, in the order they are loaded.
 listed=$modules/listed
-for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/img/*/* "$site"/img@*x/* \
+for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/first/* "$site"/img/* "$site"/img/*/* "$site"/img@*x/* \
     "$site"/img@*x/*/* "$site"/mp3/*; do
     [ -f "$file" ] || continue
     path=${file#"$site"/}
@@ -138,6 +151,8 @@ for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/img/* "$site"/img/
 done
 manifest=""
 preload=""
+# A screen this dense mostly draws the title at twice img/'s size or more.
+stand_in_media="(min-resolution: 1.5dppx)"
 tab=$(printf '\t')
 sort -s -n -k1,1 "$listed" >"$listed.sorted"
 while IFS="$tab" read -r order path; do
@@ -147,9 +162,19 @@ while IFS="$tab" read -r order path; do
     # What the title needs starts with the page itself, before its scripts
     # run; but for the font, which the script chooses by the language, and
     # the denser pictures, which it chooses by the screen.
+    # The title's picture is preloaded in one of two files, by the screen's
+    # pixel density: its stand-in on a dense screen, img/'s on the others
+    # (page.js asks the same media query which to draw first).
     if [ "$order" = 0 ] && [ "${path#fonts/}" = "$path" ] && [ "${path#img@}" = "$path" ]; then
         href=$(printf '%s' "$path" | sed 's/%/%25/g; s/ /%20/g; s/"/%22/g; s/&/\&amp;/g')
-        preload="$preload<link rel=\"preload\" href=\"$href\" as=\"fetch\" crossorigin>"
+        plain=${path#img/}
+        media=""
+        if [ "${path#first/}" != "$path" ]; then
+            media=" media=\"$stand_in_media\" data-stand-in"
+        elif [ "$plain" != "$path" ] && [ -f "$site/first/${plain%.*}.webp" ]; then
+            media=" media=\"not all and $stand_in_media\""
+        fi
+        preload="$preload<link rel=\"preload\" href=\"$href\" as=\"fetch\" crossorigin$media>"
     fi
 done <"$listed.sorted"
 # Spliced in as plain text: a file name may hold any of sed's or gsub's

@@ -76,7 +76,7 @@ export async function launchBrowser(contextOptions = DESKTOP) {
 // Opens the game page in debug mode and waits until the pack is loaded.
 // options: engine ('chromium', 'firefox' or 'webkit'; default Chromium),
 // site (the site's folder; default the build's), missing / forbidden /
-// broken / held (see server.mjs), context (context options; outside Chromium only the viewport
+// broken / held / compress (see server.mjs), context (context options; outside Chromium only the viewport
 // counts), init (init scripts: [function, arg] pairs run before the page's
 // own), query (the page's query string), ready (wait for olvend.ready;
 // default true).
@@ -109,6 +109,7 @@ export async function openSite(options = {}) {
     broken: options.broken,
     prelude,
     held: options.held,
+    compress: options.compress,
   });
   let opened;
   try {
@@ -236,6 +237,7 @@ export async function openPortal(t, options = {}) {
     broken: options.broken,
     prelude,
     held: options.held,
+    compress: options.compress,
   });
   closers.push(server.close);
   const src = `${server.url}index.html${options.query ?? '?debug&lang=ja'}`;

@@ -11,6 +11,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8',
@@ -32,6 +33,9 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 
+// The types a host compresses.
+const COMPRESSED = /^(text\/|application\/(wasm|json|manifest\+json)|image\/svg)/;
+
 // root: the site folder (null: none, only `pages`). host: the loopback
 // address listened on. base: the path the site is served under, '/' or
 // '/games/olvend/' (say); paths outside it answer 404. missing: paths
@@ -41,6 +45,9 @@ const TYPES = {
 // site (a portal's page round its frame); their paths are from the server's
 // root, not the site's.
 // prelude: JavaScript source, served as PRELUDE and loaded first by index.html.
+// compress: gzip the text and the wasm for a client that takes it, as
+// static hosts do (GitHub Pages, Netlify, a CDN in front of a portal); the
+// pictures, fonts and music are compressed already and go as they are.
 const PRELUDE = '__olvend-test-prelude.js';
 // held: paths answered only once release(path) is called, as a slow line
 // would bring them.
@@ -54,6 +61,7 @@ export async function startServer({
   pages = {},
   prelude = null,
   held = [],
+  compress = false,
 }) {
   if (!base.startsWith('/') || !base.endsWith('/')) throw new Error(`base ${base}: not a folder's path`);
   const rootDir = root === null ? null : path.resolve(root);
@@ -80,8 +88,16 @@ export async function startServer({
     }
     if (asked.endsWith('/')) asked += 'index.html';
     let rel = null; // the path in the site
-    const answer = (status, type, body) => {
-      res.writeHead(status, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-store' });
+    const answer = (status, type, plain) => {
+      const headers = { 'Content-Type': type, 'Cache-Control': 'no-store' };
+      let body = plain;
+      if (compress && COMPRESSED.test(type) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        body = zlib.gzipSync(plain, { level: 6 });
+        headers['Content-Encoding'] = 'gzip';
+        headers.Vary = 'Accept-Encoding';
+      }
+      headers['Content-Length'] = body.length;
+      res.writeHead(status, headers);
       res.end(req.method === 'HEAD' ? undefined : body);
       if (status === 200 && rel !== null) sent.set(rel, (sent.get(rel) || 0) + body.length);
     };

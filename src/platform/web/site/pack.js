@@ -8,9 +8,12 @@
 //
 // The pictures come at more densities (img@2x/, img@3x/: the same drawing
 // with two and three times the pixels each way): of those only the set the
-// screen's scale wants is fetched (setDensity()), each picture in place of
+// screen's scale wants is fetched (setScale()), each picture in place of
 // its img/ one; but the title's, which is first shown from img/ (it is there
-// soonest) unless the site's kept copy has the sharper one already.
+// soonest) unless the site's kept copy has the sharper one already. On a
+// dense screen the title is first shown from its stand-in instead (first/,
+// a lossy WebP of img/'s picture, a quarter of its bytes), and whichever
+// set the screen wants takes its place once in.
 import { report } from './report.js';
 import { PICTURE_DENSITY_MOST } from './shared_constants.js';
 
@@ -27,6 +30,11 @@ export function densityFor(scale) {
 // img@2x/NAME -> [2, img/NAME]; null for any other path.
 const DENSE = /^img@([0-9]+)x\/(.+)$/;
 const inDensity = (path, density) => (density === 1 ? path : `img@${density}x/${path.slice('img/'.length)}`);
+// first/NAME.webp: the stand-in of img/NAME.jpg (make-site.sh). Held as the
+// picture at density 0: any set's own is nearer than it (pictureAt()).
+const STAND_IN = /^first\//;
+const STAND_IN_AT = 0;
+const standInOf = (path) => `first/${path.slice('img/'.length).replace(/\.[^.]*$/, '')}.webp`;
 
 // Whether a picture file carries its own transparency: a PNG with an alpha
 // channel or a transparent colour (tRNS). Others (JPEG) get black as their
@@ -59,7 +67,7 @@ const isWebP = (bytes) =>
 // way); alpha: whether the file has its own transparency. Without it, black
 // is the see-through colour where the game draws the picture see-through
 // (screen.js).
-async function decodePicture(bytes, density) {
+async function decodePicture(bytes, density, standIn = false) {
   // The file's own colours, untouched by colour management (as SDL_image
   // gives them); a browser without the option decodes as it does.
   const blob = new Blob([bytes]);
@@ -71,9 +79,36 @@ async function decodePicture(bytes, density) {
     source: bitmap,
     width: bitmap.width / density,
     height: bitmap.height / density,
-    alpha: hasAlpha(bytes) || isWebP(bytes),
+    // A stand-in is of a JPEG: no alpha either.
+    alpha: hasAlpha(bytes) || (isWebP(bytes) && !standIn),
     density,
   };
+}
+
+// A lossy WebP's size, [width, height], from its frame header; null for
+// any other file.
+function lossyWebPSize(bytes) {
+  const at = (offset, text) => String.fromCharCode(...bytes.subarray(offset, offset + text.length)) === text;
+  if (bytes.length < 30 || !at(0, 'RIFF') || !at(8, 'WEBPVP8 ')) return null;
+  if (bytes[23] !== 0x9d || bytes[24] !== 0x01 || bytes[25] !== 0x2a) return null;
+  return [(bytes[26] | (bytes[27] << 8)) & 0x3fff, (bytes[28] | (bytes[29] << 8)) & 0x3fff];
+}
+
+// The title's stand-in, decoded straight at `scale`, the screen's: resized
+// as the page would resize it (each pixel repeated at a whole scale, else
+// bilinear: screen.js), but by createImageBitmap, which an engine may do
+// off the page's thread; on a slow phone, resizing it on the page's thread
+// held the title up by a tenth of a second. Where the engine does not
+// resize, or the scale is not known yet, as it is.
+async function decodeStandIn(bytes, scale) {
+  const size = lossyWebPSize(bytes);
+  if (size === null || scale === 1) return decodePicture(bytes, 1, true);
+  const [width, height] = size.map((side) => Math.max(1, Math.round(side * scale)));
+  const resizeQuality = Number.isInteger(scale) ? 'pixelated' : 'low';
+  const options = { colorSpaceConversion: 'none', resizeWidth: width, resizeHeight: height, resizeQuality };
+  const bitmap = await createImageBitmap(new Blob([bytes]), options).catch(() => null);
+  if (bitmap === null || bitmap.width !== width || bitmap.height !== height) return decodePicture(bytes, 1, true);
+  return { source: bitmap, width: size[0], height: size[1], alpha: false, density: width / size[0] };
 }
 
 // The music is decoded before any gesture, without an AudioContext (the
@@ -98,10 +133,12 @@ const VARIANT = /^img\/([^/]+)\/(.+)$/;
 // (written into index.html by make-site.sh); rank 0 is what the title
 // needs. Of its fonts (fonts/) only `font` is loaded, {path, family}: the
 // page's language's; of the pictures' variants, only `language`'s (its code);
-// of the denser sets, the one setDensity() asks for. build: the site's build,
+// of the denser sets, the one setScale() asks for. build: the site's build,
 // whose kept copy (the service worker's) may hold the title's sharper
 // picture already. onProgress() is called as bytes come in (see progress()).
-export function loadPack(everything, font, language, onProgress = () => {}, build = null) {
+// standIn: whether the title is first shown from its stand-in, where it has
+// one (on a dense screen: page.js).
+export function loadPack(everything, font, language, onProgress = () => {}, build = null, standIn = false) {
   // img/NAME -> img/CODE/NAME for the pictures this language has its own of.
   const variantOf = new Map();
   for (const [path] of everything) {
@@ -110,7 +147,13 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
   }
   const sizeOf = new Map(everything.map(([path, size]) => [path, size]));
   const manifest = everything
-    .filter(([path]) => (!path.startsWith('fonts/') || path === font.path) && !VARIANT.test(path) && !DENSE.test(path))
+    .filter(
+      ([path]) =>
+        (!path.startsWith('fonts/') || path === font.path) &&
+        !VARIANT.test(path) &&
+        !DENSE.test(path) &&
+        !STAND_IN.test(path),
+    )
     .map(([path, size, rank]) => [path, variantOf.has(path) ? sizeOf.get(variantOf.get(path)) : size, rank]);
   if (!manifest.some(([path]) => path === font.path)) {
     report(font.path, "not on the site; texts are drawn in a font of the browser's");
@@ -120,12 +163,21 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
   // (make-site.sh); null where the site has none that dense (img/ is drawn
   // then).
   const fileOf = (path, density) => {
+    if (density === STAND_IN_AT) return sizeOf.has(standInOf(path)) ? standInOf(path) : null;
     const file = inDensity(variantOf.get(path) ?? path, density);
     if (density === 1 || sizeOf.has(file)) return file;
     const webp = file.replace(/\.png$/, '.webp');
     return webp !== file && sizeOf.has(webp) ? webp : null;
   };
   let density = 1; // the set the screen wants
+  let scale = 1; // the screen's, device pixels per game pixel
+  // The title's pictures: the density each is first fetched at (its
+  // stand-in's where it is first shown from that).
+  const firstAt = new Map();
+  for (const [path, , rank] of manifest) {
+    if (rank === 0 && path.startsWith('img/'))
+      firstAt.set(path, standIn && fileOf(path, STAND_IN_AT) ? STAND_IN_AT : 1);
+  }
   const received = new Map(); // path (a denser file's own) -> bytes so far (Infinity once settled)
 
   // Percent of the bytes in, of the title's files and of all (each picture
@@ -133,7 +185,8 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
   function progress() {
     const sums = { title: [0, 0], all: [0, 0] };
     for (const [path, size, rank] of manifest) {
-      const dense = rank !== 0 && path.startsWith('img/') && density > 1 ? fileOf(path, density) : null;
+      const at = rank === 0 ? (firstAt.get(path) ?? 1) : density;
+      const dense = path.startsWith('img/') && at !== 1 ? fileOf(path, at) : null;
       const key = dense ?? path;
       const expected = dense ? sizeOf.get(dense) : size;
       const got = Math.min(received.get(key) || 0, expected);
@@ -225,7 +278,8 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     let picture;
     try {
       const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file);
-      picture = await decodePicture(bytes, at).catch(() => {
+      const decoded = at === STAND_IN_AT ? decodeStandIn(bytes, scale) : decodePicture(bytes, at);
+      picture = await decoded.catch(() => {
         throw new Error('cannot decode the picture');
       });
     } catch (error) {
@@ -233,7 +287,7 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     }
     held.set(at, picture);
     if (picture instanceof Error) {
-      if (at > 1) {
+      if (at !== 1) {
         report(file, `${picture.message}; drawn from ${path}`);
         if (!held.has(1)) await loadPicture(path, 1);
         return;
@@ -300,7 +354,7 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
 
   const files = manifest.map(([path]) => path);
   const first = manifest.filter(([, , rank]) => rank === 0).map(([path]) => path);
-  const title = Promise.all(first.map((path) => load(path)));
+  const title = Promise.all(first.map((path) => load(path, firstAt.get(path) ?? 1)));
   if (wasm === null) wasm = Promise.reject(new Error('olvend.wasm is not in the pack'));
   let titleIn = false;
   // The title's sharper picture, where the kept site has it: the title waits
@@ -380,6 +434,8 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     files,
     // The variants of pictures the page's language draws.
     variants: [...variantOf.values()],
+    // The stand-ins the title is first shown from.
+    standIns: [...firstAt].filter(([, at]) => at === STAND_IN_AT).map(([path]) => fileOf(path, STAND_IN_AT)),
     pictures,
     tracks,
     wasm,
@@ -394,9 +450,11 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
       restStarted = true;
       titleShown.then(more);
     },
-    // The set the screen's scale wants (densityFor()): fetched from now on,
-    // in the order of the rest.
-    setDensity(wanted) {
+    // The screen's scale: the set it wants (densityFor()) is fetched from
+    // now on, in the order of the rest.
+    setScale(drawnAt) {
+      scale = drawnAt;
+      const wanted = densityFor(drawnAt);
       if (wanted === density) return;
       density = wanted;
       if (!titleIn && wanted > 1) keptTitle = keptTitle.then(() => loadKeptTitle(wanted));

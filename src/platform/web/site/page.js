@@ -50,6 +50,10 @@ makeLanguageMenu(el('language'), LANGUAGES, languageIndex, words.language);
 const loading = makeLoading(el('loading'));
 let waitingForFile = false;
 const build = document.querySelector('meta[name="olvend-build"]').content;
+// On a dense screen the title is first shown from its stand-in (pack.js),
+// which index.html preloads on the screens its media query names.
+const standInPreload = document.querySelector('link[rel="preload"][data-stand-in]');
+const standIn = standInPreload !== null && window.matchMedia(standInPreload.media).matches;
 const pack = loadPack(
   JSON.parse(el('pack').textContent),
   font,
@@ -59,6 +63,7 @@ const pack = loadPack(
     loading.set(waitingForFile ? progress.all : progress.title);
   },
   build,
+  standIn,
 );
 const screen = makeScreen(el('screen'), pack, font);
 const record = makeFrameRecord(screen);
@@ -242,8 +247,8 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 
 // The site kept for offline play, once the page has all it needs: its
 // fetching never shares the line with the page's own. Of the languages'
-// fonts and pictures, and of the denser sets of pictures, the worker keeps
-// those the page has fetched: it is told each (a denser set's as they come,
+// fonts and pictures, of the denser sets of pictures and of the title's
+// stand-ins, the worker keeps those the page has fetched: it is told each (a denser set's as they come,
 // the screen's scale may change).
 pack.all.then(() => {
   if (framed || !('serviceWorker' in navigator)) return;
@@ -252,7 +257,7 @@ pack.all.then(() => {
     .then(() => navigator.serviceWorker.ready)
     .then((registration) => {
       const keep = (file) => registration.active?.postMessage({ keep: file });
-      for (const file of [font.path, ...pack.variants]) keep(file);
+      for (const file of [font.path, ...pack.variants, ...pack.standIns]) keep(file);
       pack.onDense(keep);
     })
     .catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));

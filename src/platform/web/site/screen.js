@@ -177,6 +177,7 @@ export function makeScreen(canvas, pack, font) {
   const made = new Map();
   let madeNow = new Map();
 
+  let painted = false; // a frame has been drawn
   let changed = false; // a picture came in, or texts were hidden or shown, since the last painting
   const wanted = () => fixed || size;
   // A sharper file of a picture shown come in.
@@ -274,6 +275,7 @@ export function makeScreen(canvas, pack, font) {
     },
 
     clear() {
+      painted = true;
       changed = false;
       applySize();
       ctx.fillStyle = '#000';
@@ -318,14 +320,19 @@ export function makeScreen(canvas, pack, font) {
     // The size drawn at says which set of pictures is fetched.
     setSize(width, height) {
       size = [width, height];
-      pack.setDensity(densityFor(wanted()[0] / WIDTH));
+      pack.setScale(wanted()[0] / WIDTH);
+      // Before the first frame, the canvas takes its size as soon as the page
+      // is idle (while the title's files are still on their way or being
+      // decoded): a large canvas's first sizing costs a slow phone a tenth
+      // of a second, which the first frame would otherwise wait for.
+      if (!painted) setTimeout(() => painted || applySize(), 0);
     },
     // From the next frame on, exactly 800x600 (or [width, height])
     // whatever the page's size; resolves once the pictures for that size
     // are in.
     fixSize(size = [WIDTH, HEIGHT]) {
       fixed = size;
-      pack.setDensity(densityFor(size[0] / WIDTH));
+      pack.setScale(size[0] / WIDTH);
       return pack.setIn();
     },
     showTexts(shown) {

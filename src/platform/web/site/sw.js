@@ -6,7 +6,8 @@
 // below), so that a player fetches nothing of a language he never reads.
 // So are the denser sets of pictures (img@2x/, img@3x/): a page fetches the
 // one its screen needs, and each of its files is kept once fetched; three
-// sets kept whole would be nine times img/'s bytes, most never drawn.
+// sets kept whole would be nine times img/'s bytes, most never drawn. And
+// the title's stand-in (first/), fetched only on a dense screen.
 //
 // A page is always one build, never a mix: the page itself (index.html)
 // comes from the network when there is one, and when it names a newer build
@@ -18,7 +19,7 @@ const FILES = @FILES@;
 const CACHE = `olvend-${BUILD}`;
 const PAGE = new URL('index.html', self.registration.scope).href;
 const STAMP = /<meta name="olvend-build" content="([^"]*)"/;
-const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/[^/]+\/[^/]+|img@[0-9]+x\/.+)$/;
+const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/[^/]+\/[^/]+|img@[0-9]+x\/.+|first\/.+)$/;
 
 // Past the browser's own cache, which may hold a file of another build.
 const fresh = (file) => new Request(encodeURI(file), { cache: 'no-cache' });
