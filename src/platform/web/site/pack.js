@@ -85,30 +85,56 @@ async function decodePicture(bytes, density, standIn = false) {
   };
 }
 
-// A lossy WebP's size, [width, height], from its frame header; null for
-// any other file.
-function lossyWebPSize(bytes) {
+// A JPEG's or a lossy WebP's size, [width, height], from its header; null
+// for any other file.
+function pictureSize(bytes) {
   const at = (offset, text) => String.fromCharCode(...bytes.subarray(offset, offset + text.length)) === text;
-  if (bytes.length < 30 || !at(0, 'RIFF') || !at(8, 'WEBPVP8 ')) return null;
-  if (bytes[23] !== 0x9d || bytes[24] !== 0x01 || bytes[25] !== 0x2a) return null;
-  return [(bytes[26] | (bytes[27] << 8)) & 0x3fff, (bytes[28] | (bytes[29] << 8)) & 0x3fff];
+  if (bytes.length >= 30 && at(0, 'RIFF') && at(8, 'WEBPVP8 ')) {
+    if (bytes[23] !== 0x9d || bytes[24] !== 0x01 || bytes[25] !== 0x2a) return null;
+    return [(bytes[26] | (bytes[27] << 8)) & 0x3fff, (bytes[28] | (bytes[29] << 8)) & 0x3fff];
+  }
+  if (bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+  // The JPEG's segments up to its frame header (SOF0 to SOF15 but for the
+  // tables DHT, JPG and DAC, 0xc4, 0xc8 and 0xcc).
+  for (let i = 2; i + 9 <= bytes.length && bytes[i] === 0xff; ) {
+    const marker = bytes[i + 1];
+    if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc) {
+      return [(bytes[i + 7] << 8) | bytes[i + 8], (bytes[i + 5] << 8) | bytes[i + 6]];
+    }
+    i += 2 + ((bytes[i + 2] << 8) | bytes[i + 3]);
+  }
+  return null;
 }
 
-// The title's stand-in, decoded straight at `scale`, the screen's: resized
-// as the page would resize it (each pixel repeated at a whole scale, else
-// bilinear: screen.js), but by createImageBitmap, which an engine may do
+// A title's picture (its stand-in, at 0, or a set's), decoded straight at
+// `scale`, the screen's: resized as the page would resize it (each pixel
+// repeated at a whole scale, else bilinear enlarging and averaging
+// reducing: screen.js), but by createImageBitmap, which an engine may do
 // off the page's thread; on a slow phone, resizing it on the page's thread
-// held the title up by a tenth of a second. Where the engine does not
-// resize, or the scale is not known yet, as it is.
-async function decodeStandIn(bytes, scale) {
-  const size = lossyWebPSize(bytes);
-  if (size === null || scale === 1) return decodePicture(bytes, 1, true);
-  const [width, height] = size.map((side) => Math.max(1, Math.round(side * scale)));
-  const resizeQuality = Number.isInteger(scale) ? 'pixelated' : 'low';
+// held the title up by a tenth of a second and more. Where the engine does
+// not resize, or the scale is the picture's own or not known yet, as it is.
+async function decodeTitle(bytes, at, scale) {
+  const standIn = at === STAND_IN_AT;
+  const density = Math.max(at, 1);
+  const size = pictureSize(bytes);
+  if (size === null || scale === density || size.some((side) => side % density !== 0)) {
+    return decodePicture(bytes, density, standIn);
+  }
+  const [width, height] = size.map((side) => Math.max(1, Math.round((side / density) * scale)));
+  const ratio = scale / density;
+  const resizeQuality = Number.isInteger(ratio) ? 'pixelated' : ratio > 1 ? 'low' : 'medium';
   const options = { colorSpaceConversion: 'none', resizeWidth: width, resizeHeight: height, resizeQuality };
   const bitmap = await createImageBitmap(new Blob([bytes]), options).catch(() => null);
-  if (bitmap === null || bitmap.width !== width || bitmap.height !== height) return decodePicture(bytes, 1, true);
-  return { source: bitmap, width: size[0], height: size[1], alpha: false, density: width / size[0] };
+  if (bitmap === null || bitmap.width !== width || bitmap.height !== height) {
+    return decodePicture(bytes, density, standIn);
+  }
+  return {
+    source: bitmap,
+    width: size[0] / density,
+    height: size[1] / density,
+    alpha: !standIn && (hasAlpha(bytes) || isWebP(bytes)),
+    density: width / (size[0] / density),
+  };
 }
 
 // The music is decoded before any gesture, without an AudioContext (the
@@ -278,7 +304,7 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     let picture;
     try {
       const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file);
-      const decoded = at === STAND_IN_AT ? decodeStandIn(bytes, scale) : decodePicture(bytes, at);
+      const decoded = firstAt.has(path) ? decodeTitle(bytes, at, scale) : decodePicture(bytes, at);
       picture = await decoded.catch(() => {
         throw new Error('cannot decode the picture');
       });
