@@ -380,40 +380,47 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
 
   const files = manifest.map(([path]) => path);
   const first = manifest.filter(([, , rank]) => rank === 0).map(([path]) => path);
-  const title = Promise.all(first.map((path) => load(path, firstAt.get(path) ?? 1)));
+  // The title's pictures are asked for once the screen's scale is known
+  // (setScale(): the page's layout calls it at once; else on the next task).
+  let scaleKnown;
+  const known = new Promise((resolve) => {
+    scaleKnown = resolve;
+  });
+  setTimeout(scaleKnown, 0);
+  const title = Promise.all(
+    first.map((path) => (path.startsWith('img/') ? known.then(() => loadTitlePicture(path)) : load(path))),
+  );
   if (wasm === null) wasm = Promise.reject(new Error('olvend.wasm is not in the pack'));
-  let titleIn = false;
-  // The title's sharper picture, where the kept site has it: the title waits
-  // for that one too (it comes from this machine), instead of showing the
-  // img/ one first.
-  let keptTitle = Promise.resolve();
-  async function loadKeptTitle(wanted) {
+
+  // A title's picture: from the set the screen wants where the site's kept
+  // copy has it (it comes from this machine, so the title waits for it
+  // rather than show a smaller one first); else from its stand-in or img/
+  // (firstAt). The one index.html preloaded is read all the same (from the
+  // kept copy), or the browser warns that its preload went unused.
+  async function loadTitlePicture(path) {
+    const preloaded = fileOf(path, firstAt.get(path));
+    if (density > 1 && (await isKept(fileOf(path, density)))) {
+      fetch(encodeURI(preloaded))
+        .then((response) => response.arrayBuffer())
+        .catch(() => {});
+      firstAt.set(path, density);
+    }
+    return load(path, firstAt.get(path));
+  }
+  // Whether the site's kept copy (the service worker's) holds `file`.
+  async function isKept(file) {
     const name = `olvend-${build}`;
     try {
-      if (build === null || !(await caches.has(name))) return;
-      const kept = await caches.open(name);
-      const waits = [];
-      for (const path of first) {
-        const file = path.startsWith('img/') ? fileOf(path, wanted) : null;
-        if (
-          file !== null &&
-          wanted === density &&
-          (await kept.match(encodeURI(file))) &&
-          !versions.get(path).has(wanted)
-        ) {
-          waits.push(load(path, wanted));
-        }
-      }
-      await Promise.all(waits);
+      return (
+        file !== null &&
+        build !== null &&
+        (await caches.has(name)) &&
+        Boolean(await (await caches.open(name)).match(encodeURI(file)))
+      );
     } catch (error) {
-      // No kept site to look in (a frame, a private window): fetched later.
+      return false; // no kept site to look in (a frame, a private window)
     }
   }
-  const titleShown = title
-    .then(() => keptTitle)
-    .then(() => {
-      titleIn = true;
-    });
 
   // The rest once the title shows (loadRest()), so as not to share the line
   // or the processor with it; in order, a few at a time; again whenever the
@@ -467,24 +474,25 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     wasm,
     progress,
     // The title's files are in (or have failed): the game may start.
-    title: titleShown.then(() => undefined),
+    title: title.then(() => undefined),
     // Every file is in (or has failed), the music decoded.
     all: all.then(() => undefined),
     // Starts loading what the title does not need (once).
     loadRest: () => {
       if (restStarted) return;
       restStarted = true;
-      titleShown.then(more);
+      title.then(more);
     },
     // The screen's scale: the set it wants (densityFor()) is fetched from
     // now on, in the order of the rest.
     setScale(drawnAt) {
       scale = drawnAt;
       const wanted = densityFor(drawnAt);
-      if (wanted === density) return;
-      density = wanted;
-      if (!titleIn && wanted > 1) keptTitle = keptTitle.then(() => loadKeptTitle(wanted));
-      more();
+      if (wanted !== density) {
+        density = wanted;
+        more();
+      }
+      scaleKnown();
     },
     // Resolves once the set wanted now is in (after the title's rest).
     setIn: () =>

@@ -34,6 +34,10 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
+    // The page's own fetch starts with the navigation, not once this worker
+    // has started up: on a slow phone the worker's start is a good part of a
+    // second visit's time to the title.
+    await self.registration.navigationPreload?.enable();
     for (const name of await caches.keys()) {
       if (name.startsWith('olvend-') && name !== CACHE) await caches.delete(name);
     }
@@ -51,10 +55,10 @@ self.addEventListener('message', (event) => {
   })());
 });
 
-async function page(request) {
+async function page(request, preloaded) {
   let response;
   try {
-    response = await fetch(request);
+    response = (await preloaded) || (await fetch(request));
   } catch (error) {
     const kept = await caches.match(PAGE, { cacheName: CACHE });
     if (kept) return kept;
@@ -75,5 +79,5 @@ async function file(request) {
 self.addEventListener('fetch', (event) => {
   const { request } = event;
   if (request.method !== 'GET' || !request.url.startsWith(self.registration.scope)) return;
-  event.respondWith(request.mode === 'navigate' ? page(request) : file(request));
+  event.respondWith(request.mode === 'navigate' ? page(request, event.preloadResponse) : file(request));
 });
