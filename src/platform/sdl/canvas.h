@@ -11,6 +11,16 @@
 // each pixel repeated at a whole one), and texts rasterised at the scaled
 // size, so that their strokes are as sharp as the font makes them there.
 // Every frame then copies pixel for pixel, as at the picture's own size.
+//
+// Why not leave the scaling to the renderer: SDL's software renderer (the
+// offscreen face's, and a window's without a GPU) makes temporary surfaces
+// for every filtered copy of a blended or format-converted texture, and its
+// filter smears a one-pixel line over five. Drawn that way, with the denser
+// set's pixels as they are, a room frame at 1920x1080 took about 6.6 ms
+// instead of 0.76, for a quicker switch to full screen only. Drawing the
+// whole frame at 2x into one target and scaling that once cost it about
+// 5.3 ms a frame instead of 1, and would still leave the texts to be drawn
+// at the output's own pixels apart from it.
 #pragma once
 
 #include <SDL.h>
