@@ -407,9 +407,13 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     }
     return load(path, firstAt.get(path));
   }
-  // Whether the site's kept copy (the service worker's) holds `file`.
+  // Whether the site's kept copy (the service worker's) holds `file`. A
+  // page no worker serves has none to look in; and on a first visit, asking
+  // the cache storage opens it, which held the title up by a third of a
+  // second on a slow phone.
   async function isKept(file) {
     const name = `olvend-${build}`;
+    if (!navigator.serviceWorker?.controller) return false;
     try {
       return (
         file !== null &&
