@@ -6,6 +6,7 @@
 // fitted to it afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -99,13 +100,14 @@ INSTANTIATE_TEST_SUITE_P(Outputs, Fit,
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
 
-// One-pixel white lines on black, one every 7 pixels. Nearest sampling at
-// 1.8 would make some 1 pixel wide and others 2; filtered, each line keeps
-// its weight (1.8 pixels' worth of white in every row) and they all look
-// alike. At 2, each line is exactly 2 pixels of pure white.
+// One-pixel white lines on black, one every 7 pixels, in a backdrop (larger
+// than a sprite: drawn without blending, its black is black). Nearest
+// sampling at 1.8 would make some 1 pixel wide and others 2; filtered, each
+// line keeps its weight (1.8 pixels' worth of white in every row) and they
+// all look alike. At 2, each line is exactly 2 pixels of pure white.
 TEST(ScaledImages, FractionalScaleKeepsLinesEvenWholeScaleKeepsThemSharp) {
-    const std::string lines =
-        makeImage("lines.png", Kind::PngOpaque, 70, 10, [](int x, int) { return x % 7 == 3 ? 0xffffffu : 0x000000u; });
+    const std::string lines = makeImage("lines.png", Kind::PngOpaque, 700, 100,
+                                        [](int x, int) { return x % 7 == 3 ? 0xffffffu : 0x000000u; });
     for (const double scale : {1.8, 2.0}) {
         SCOPED_TRACE(scale);
         Scaled scaled(static_cast<int>(800 * scale), static_cast<int>(600 * scale));
@@ -132,6 +134,47 @@ TEST(ScaledImages, FractionalScaleKeepsLinesEvenWholeScaleKeepsThemSharp) {
                 EXPECT_GT(partial, 0) << "line " << line << " is not filtered";
             }
         }
+    }
+}
+
+// A see-through sprite standing on a floor, at fractional scales: where its
+// edge is filtered into partly see-through pixels, each is a mix of the
+// sprite's colour and the floor's, never darker than both (its clear
+// pixels, black, must not bleed into the mix as a dark fringe).
+TEST(ScaledImages, ASpritesFilteredEdgeIsNoDarkerThanSpriteAndFloor) {
+    constexpr unsigned kFloor = 0xc0c0c0u;
+    constexpr unsigned kSprite = 0xe0d0b0u;
+    const std::string floor = makeImage("edge-floor.png", Kind::PngOpaque, 800, 600, [](int, int) { return kFloor; });
+    const std::string sprite = makeImage("edge-sprite.png", Kind::PngAlpha, 40, 40, [](int x, int y) {
+        const bool inside = x >= 10 && x < 30 && y >= 10 && y < 30;
+        return inside ? 0xff000000u | kSprite : 0x00000000u;
+    });
+    for (const double scale : {1.8, 1.25, 2.7}) {
+        SCOPED_TRACE(scale);
+        Scaled scaled(static_cast<int>(800 * scale), static_cast<int>(600 * scale));
+        ASSERT_TRUE(scaled.started);
+        DrawGraph(0, 0, LoadGraph(floor.c_str()), 0);
+        DrawGraph(100, 100, LoadGraph(sprite.c_str()), 1);
+        int mixed = 0;
+        int dark = 0;
+        const int from = static_cast<int>(100 * scale);
+        const int to = static_cast<int>(std::ceil(140 * scale));
+        for (int y = from; y < to; ++y) {
+            for (int x = from; x < to; ++x) {
+                const unsigned shown = scaled.out.pixel(x, y);
+                if (shown != kFloor && shown != kSprite) ++mixed;
+                for (const int shift : {0, 8, 16}) {
+                    const unsigned lowest = std::min(kFloor >> shift & 0xffu, kSprite >> shift & 0xffu);
+                    // Two steps of slack for rounding in the blend.
+                    if ((shown >> shift & 0xffu) + 2 < lowest) {
+                        ++dark;
+                        break;
+                    }
+                }
+            }
+        }
+        EXPECT_GT(mixed, 0) << "the edge is not filtered";
+        EXPECT_EQ(dark, 0) << "pixels darker than both the sprite and the floor";
     }
 }
 

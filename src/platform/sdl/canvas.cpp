@@ -233,7 +233,7 @@ SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, const Image& image, int
     height = wantedHeight;
     SDL_Texture* texture = nullptr;
     if (width != pixels->w || height != pixels->h) {
-        SDL_Surface* resized = resampled(pixels, width, height);
+        SDL_Surface* resized = resampled(pixels, width, height, image.mode == SDL_BLENDMODE_BLEND);
         if (resized != nullptr) {
             texture = SDL_CreateTextureFromSurface(renderer_, resized);
             SDL_FreeSurface(resized);

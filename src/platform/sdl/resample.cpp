@@ -44,6 +44,8 @@ std::vector<Taps> tapsFor(int from, int to) {
 
 Uint32 channelOf(Uint32 pixel, int c) { return (pixel >> (8 * c)) & 0xffu; }
 
+constexpr int kAlpha = 3;  // ARGB8888's alpha, the highest byte
+
 SDL_Surface* repeated(SDL_Surface* source, int factor) {
     SDL_Surface* out =
         SDL_CreateRGBSurfaceWithFormat(0, source->w * factor, source->h * factor, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -59,7 +61,7 @@ SDL_Surface* repeated(SDL_Surface* source, int factor) {
 
 }  // namespace
 
-SDL_Surface* resampled(SDL_Surface* source, int width, int height) {
+SDL_Surface* resampled(SDL_Surface* source, int width, int height, bool blended) {
     if (source == nullptr || width <= 0 || height <= 0) return nullptr;
     SDL_LockSurface(source);
     SDL_Surface* out = nullptr;
@@ -75,7 +77,13 @@ SDL_Surface* resampled(SDL_Surface* source, int width, int height) {
     }
     const std::vector<Taps> across = tapsFor(source->w, width);
     const std::vector<Taps> down = tapsFor(source->h, height);
-    // Across first, into rows of the source's height and the new width.
+    // For a picture drawn blended, each colour is weighed by its alpha: a
+    // see-through pixel's colour (black) counts for nothing, or an edge
+    // filtered into partly see-through pixels would be darkened by it, a
+    // dark fringe on whatever it stands on. Drawn without blending, the
+    // alpha is not looked at and black is black: every colour counts as
+    // much as its place. Across first, into rows of the source's height and
+    // the new width, colours weighed by alpha (0 to 1) or by 1.
     std::vector<float> rows(static_cast<std::size_t>(source->h) * width * 4);
     for (int y = 0; y < source->h; ++y) {
         const auto* from =
@@ -86,7 +94,10 @@ SDL_Surface* resampled(SDL_Surface* source, int width, int height) {
             float sum[4] = {};
             for (std::size_t i = 0; i < taps.weights.size(); ++i) {
                 const Uint32 pixel = from[taps.first + static_cast<int>(i)];
-                for (int c = 0; c < 4; ++c) sum[c] += taps.weights[i] * static_cast<float>(channelOf(pixel, c));
+                const float alpha = static_cast<float>(channelOf(pixel, kAlpha));
+                const float weight = taps.weights[i] * (blended ? alpha / 255.0f : 1.0f);
+                for (int c = 0; c < kAlpha; ++c) sum[c] += weight * static_cast<float>(channelOf(pixel, c));
+                sum[kAlpha] += taps.weights[i] * alpha;
             }
             for (int c = 0; c < 4; ++c) to[x * 4 + c] = sum[c];
         }
@@ -96,13 +107,18 @@ SDL_Surface* resampled(SDL_Surface* source, int width, int height) {
         const Taps& taps = down[static_cast<std::size_t>(y)];
         auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(out->pixels) + y * out->pitch);
         for (int x = 0; x < width; ++x) {
-            Uint32 pixel = 0;
-            for (int c = 0; c < 4; ++c) {
-                float sum = 0.0f;
-                for (std::size_t i = 0; i < taps.weights.size(); ++i) {
-                    sum += taps.weights[i] * rows[(static_cast<std::size_t>(taps.first) + i) * width * 4 + x * 4 + c];
-                }
-                pixel |= static_cast<Uint32>(std::clamp(std::lround(sum), 0L, 255L)) << (8 * c);
+            float sum[4] = {};
+            for (std::size_t i = 0; i < taps.weights.size(); ++i) {
+                const float* from = &rows[(static_cast<std::size_t>(taps.first) + i) * width * 4 + x * 4];
+                for (int c = 0; c < 4; ++c) sum[c] += taps.weights[i] * from[c];
+            }
+            // Back to straight colours: the mix of the pixels' own, as much
+            // as each was seen.
+            const float seen = blended ? sum[kAlpha] / 255.0f : 1.0f;
+            Uint32 pixel = static_cast<Uint32>(std::clamp(std::lround(sum[kAlpha]), 0L, 255L)) << (8 * kAlpha);
+            for (int c = 0; c < kAlpha; ++c) {
+                const float colour = seen > 0.0f ? sum[c] / seen : 0.0f;
+                pixel |= static_cast<Uint32>(std::clamp(std::lround(colour), 0L, 255L)) << (8 * c);
             }
             to[x] = pixel;
         }

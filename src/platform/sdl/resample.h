@@ -12,6 +12,8 @@ namespace platform {
 // each pixel (sharp); any other size is filtered, each channel on its own,
 // with a tent filter: linear between pixels when enlarging, averaging the
 // pixels covered when reducing.
-SDL_Surface* resampled(SDL_Surface* source, int width, int height);
+// blended: the picture is drawn blended (its alpha seen), and its colours
+// are mixed as seen, each as much as its alpha.
+SDL_Surface* resampled(SDL_Surface* source, int width, int height, bool blended);
 
 }  // namespace platform
