@@ -87,19 +87,6 @@ for density in $(seq 2 "${most:-1}"); do
         cp "$dense/$name" "$site/img@${density}x/$name"
     done
 done
-
-# The title's stand-in (first/NAME.webp for img/NAME.jpg): where the screen
-# wants a denser set, the title shows first from this lossy WebP of img/'s
-# picture (a quarter of its bytes, and to the eye the same picture), until
-# the denser one is in: on a phone's first visit the title shows that much
-# sooner. A screen that wants img/ gets img/'s own from the start.
-rm -rf "$site/first"
-for plain in "$assets/img/Title 1".*; do
-    case $plain in *.jpg) ;; *) continue ;; esac
-    name=$(basename "$plain")
-    mkdir -p "$site/first"
-    cwebp -quiet -q 80 -m 6 -metadata none "$plain" -o "$site/first/${name%.jpg}.webp"
-done
 cp "$game/olvend.wasm" "$here/site/page.css" "$here/site/olvend.webmanifest" "$site/"
 
 # The page in one file: on a phone's connection each module imported after
@@ -138,6 +125,22 @@ rank() {
         *) echo 4 ;;
     esac
 }
+
+# The title's stand-ins (first/NAME.webp for each img/NAME.jpg the title
+# needs): where the screen wants a denser set, the title shows first from
+# this lossy WebP of img/'s picture (a quarter of its bytes, and to the eye
+# the same picture), until the denser one is in: on a phone's first visit
+# the title shows that much sooner. A screen that wants img/ gets img/'s
+# own from the start.
+rm -rf "$site/first"
+for plain in "$assets"/img/*.jpg; do
+    name=$(basename "$plain")
+    if [ ! -f "$plain" ] || [ "$(rank "img/$name")" != 0 ]; then
+        continue
+    fi
+    mkdir -p "$site/first"
+    cwebp -quiet -q 80 -m 6 -metadata none "$plain" -o "$site/first/${name%.jpg}.webp"
+done
 
 # [["olvend.wasm",47650,0],["fonts/olvend-gothic.woff2",35120,0],...]: the
 # game, the fonts, every picture and track, with their sizes

@@ -62,29 +62,6 @@ const isWebP = (bytes) =>
   String.fromCharCode(...bytes.subarray(0, 4)) === 'RIFF' &&
   String.fromCharCode(...bytes.subarray(8, 12)) === 'WEBP';
 
-// A decoded picture: {source, width, height, alpha, density}: width and
-// height in the game's pixels (the source has `density` times as many each
-// way); alpha: whether the file has its own transparency. Without it, black
-// is the see-through colour where the game draws the picture see-through
-// (screen.js).
-async function decodePicture(bytes, density, standIn = false) {
-  // The file's own colours, untouched by colour management (as SDL_image
-  // gives them); a browser without the option decodes as it does.
-  const blob = new Blob([bytes]);
-  const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' }).catch(() => createImageBitmap(blob));
-  // make-site.sh lets in only a denser file of exactly its density times
-  // the img/ picture's size; one that is not even a multiple is no copy.
-  if (bitmap.width % density !== 0 || bitmap.height % density !== 0) throw new Error('not at its density');
-  return {
-    source: bitmap,
-    width: bitmap.width / density,
-    height: bitmap.height / density,
-    // A stand-in is of a JPEG: no alpha either.
-    alpha: hasAlpha(bytes) || (isWebP(bytes) && !standIn),
-    density,
-  };
-}
-
 // A JPEG's or a lossy WebP's size, [width, height], from its header; null
 // for any other file.
 function pictureSize(bytes) {
@@ -106,35 +83,40 @@ function pictureSize(bytes) {
   return null;
 }
 
-// A title's picture (its stand-in, at 0, or a set's), decoded straight at
-// `scale`, the screen's: resized as the page would resize it (each pixel
-// repeated at a whole scale, else bilinear enlarging and averaging
-// reducing: screen.js), but by createImageBitmap, which an engine may do
-// off the page's thread; on a slow phone, resizing it on the page's thread
-// held the title up by a tenth of a second and more. Where the engine does
-// not resize, or the scale is the picture's own or not known yet, as it is.
-async function decodeTitle(bytes, at, scale) {
-  const standIn = at === STAND_IN_AT;
-  const density = Math.max(at, 1);
-  const size = pictureSize(bytes);
-  if (size === null || scale === density || size.some((side) => side % density !== 0)) {
-    return decodePicture(bytes, density, standIn);
+// A decoded picture: {source, width, height, alpha, density}: width and
+// height in the game's pixels (the source has `density` times as many each
+// way); alpha: whether the file has its own transparency. Without it, black
+// is the see-through colour where the game draws the picture see-through
+// (screen.js). standIn: the file is a title's stand-in (of a JPEG: no alpha
+// either). scale: the screen's, for a title's picture, which is decoded
+// straight at it: resized as the page would resize it (each pixel repeated
+// at a whole scale, else bilinear enlarging and averaging reducing:
+// screen.js), but by createImageBitmap, which an engine may do off the
+// page's thread; on a slow phone, resizing it on the page's thread held the
+// title up by a tenth of a second and more. Where the engine does not
+// resize, or the scale is the picture's own or not known yet, as it is.
+async function decodePicture(bytes, density, { standIn = false, scale = density } = {}) {
+  const blob = new Blob([bytes]);
+  const alpha = !standIn && (hasAlpha(bytes) || isWebP(bytes));
+  const size = scale === density ? null : pictureSize(bytes);
+  if (size !== null && size.every((side) => side % density === 0)) {
+    const [width, height] = size.map((side) => Math.max(1, Math.round((side / density) * scale)));
+    const ratio = scale / density;
+    const resizeQuality = Number.isInteger(ratio) ? 'pixelated' : ratio > 1 ? 'low' : 'medium';
+    const options = { colorSpaceConversion: 'none', resizeWidth: width, resizeHeight: height, resizeQuality };
+    const bitmap = await createImageBitmap(blob, options).catch(() => null);
+    if (bitmap !== null && bitmap.width === width && bitmap.height === height) {
+      const [gameWidth, gameHeight] = size.map((side) => side / density);
+      return { source: bitmap, width: gameWidth, height: gameHeight, alpha, density: width / gameWidth };
+    }
   }
-  const [width, height] = size.map((side) => Math.max(1, Math.round((side / density) * scale)));
-  const ratio = scale / density;
-  const resizeQuality = Number.isInteger(ratio) ? 'pixelated' : ratio > 1 ? 'low' : 'medium';
-  const options = { colorSpaceConversion: 'none', resizeWidth: width, resizeHeight: height, resizeQuality };
-  const bitmap = await createImageBitmap(new Blob([bytes]), options).catch(() => null);
-  if (bitmap === null || bitmap.width !== width || bitmap.height !== height) {
-    return decodePicture(bytes, density, standIn);
-  }
-  return {
-    source: bitmap,
-    width: size[0] / density,
-    height: size[1] / density,
-    alpha: !standIn && (hasAlpha(bytes) || isWebP(bytes)),
-    density: width / (size[0] / density),
-  };
+  // The file's own colours, untouched by colour management (as SDL_image
+  // gives them); a browser without the option decodes as it does.
+  const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' }).catch(() => createImageBitmap(blob));
+  // make-site.sh lets in only a denser file of exactly its density times
+  // the img/ picture's size; one that is not even a multiple is no copy.
+  if (bitmap.width % density !== 0 || bitmap.height % density !== 0) throw new Error('not at its density');
+  return { source: bitmap, width: bitmap.width / density, height: bitmap.height / density, alpha, density };
 }
 
 // The music is decoded before any gesture, without an AudioContext (the
@@ -304,7 +286,8 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     let picture;
     try {
       const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file);
-      const decoded = firstAt.has(path) ? decodeTitle(bytes, at, scale) : decodePicture(bytes, at);
+      const options = firstAt.has(path) ? { standIn: at === STAND_IN_AT, scale } : {};
+      const decoded = decodePicture(bytes, Math.max(at, 1), options);
       picture = await decoded.catch(() => {
         throw new Error('cannot decode the picture');
       });

@@ -248,8 +248,8 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 // The site kept for offline play, once the page has all it needs: its
 // fetching never shares the line with the page's own. Of the languages'
 // fonts and pictures, of the denser sets of pictures and of the title's
-// stand-ins, the worker keeps those the page has fetched: it is told each (a denser set's as they come,
-// the screen's scale may change).
+// stand-ins, the worker keeps those the page has fetched: it is told each
+// (a denser set's as they come, the screen's scale may change).
 pack.all.then(() => {
   if (framed || !('serviceWorker' in navigator)) return;
   navigator.serviceWorker
