@@ -178,6 +178,11 @@ export function makeScreen(canvas, pack, font) {
   let madeNow = new Map();
 
   let painted = false; // a frame has been drawn
+  // Not shown till its first frame: the loading screen covers it anyway,
+  // and while it is up, each of its frames (the bar moving) cost a slow
+  // phone a tenth of a second more with a large canvas on the page, even a
+  // blank one (three of them before the title on the phone's bench).
+  canvas.style.visibility = 'hidden';
   let changed = false; // a picture came in, or texts were hidden or shown, since the last painting
   const wanted = () => fixed || size;
   // A sharper file of a picture shown come in.
@@ -275,6 +280,7 @@ export function makeScreen(canvas, pack, font) {
     },
 
     clear() {
+      if (!painted) canvas.style.visibility = '';
       painted = true;
       changed = false;
       applySize();
