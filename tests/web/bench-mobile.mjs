@@ -13,7 +13,8 @@
 //   service worker fetches the page itself from the network (to see whether
 //   a new build is out), over its own connection: the profile is set on the
 //   worker too, else that fetch would skip the slow line.
-// The time is from the navigation's start to the end of the animation frame
+// Each visit starts once the browser has settled after its own start (see
+// settled()). The time is from the navigation's start to the end of the animation frame
 // that drew the first game frame: the title with its picture. The bytes are
 // those the page had received by then (its resource timings: what came over
 // the network, headers included; on the second visit every file comes from
@@ -89,6 +90,55 @@ function sharpTitle(title) {
   return { time, bytes };
 }
 
+// The processor time, in clock ticks, of process `root` and all it started
+// (Linux's /proc).
+function ticksOfTree(root) {
+  const processes = [];
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^[0-9]+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue; // gone meanwhile
+    }
+    // After the name: state, parent, ..., user time (14th field), system time.
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    processes.push({ pid: Number(entry), parent: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) });
+  }
+  const inTree = new Set([root]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const { pid, parent } of processes) {
+      if (inTree.has(parent) && !inTree.has(pid)) {
+        inTree.add(pid);
+        grew = true;
+      }
+    }
+  }
+  return processes.filter(({ pid }) => inTree.has(pid)).reduce((sum, { ticks }) => sum + ticks, 0);
+}
+
+// Before a visit: the browser's own pages (the new tab's, its toolbar's)
+// keep both cores busy for seconds after it has started, and the first
+// visit's last files are still being kept by the service worker after the
+// page has all it needs; a player's browser is open before the game's link
+// is followed, and a second visit comes later. Waits till it has used less than a twentieth of a core over half a
+// second, asked every 250 ms for at most 30 s.
+async function settled(browser) {
+  const pid = browser.process().pid;
+  const hz = 100; // clock ticks per second (USER_HZ)
+  const seen = [];
+  for (let tries = 0; tries < 120; tries++) {
+    seen.push(ticksOfTree(pid));
+    if (seen.length > 2 && seen.at(-1) - seen.at(-3) < 0.05 * hz * 0.5) return;
+    await new Promise((resolve) => {
+      setTimeout(resolve, 250);
+    });
+  }
+  console.error('bench-mobile: the browser was still busy after 30 s; measured all the same');
+}
+
 // window.__title once it is set, asked every 20 ms for at most two minutes.
 async function titleTime(cdp) {
   for (let tries = 0; tries < 6000; tries++) {
@@ -115,6 +165,7 @@ function throttleWorkers(browser) {
 }
 
 async function visit(browser, page, server, { cache }) {
+  await settled(browser);
   const cdp = await page.createCDPSession();
   await throttle(cdp, { cache });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: MOBILE.cpu });
@@ -162,9 +213,9 @@ const rows = [
   [
     'first visit: navigation to the title',
     `${median(first.map((v) => v.title)).toFixed(0)} ms`,
-    '<= 2500 ms',
+    '<= 1500 ms',
     `before: ${BEFORE.first} ms`,
-    median(first.map((v) => v.title)) <= 2500,
+    median(first.map((v) => v.title)) <= 1500,
   ],
   [
     'first visit: bytes before the title',

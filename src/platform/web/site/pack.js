@@ -62,54 +62,15 @@ const isWebP = (bytes) =>
   String.fromCharCode(...bytes.subarray(0, 4)) === 'RIFF' &&
   String.fromCharCode(...bytes.subarray(8, 12)) === 'WEBP';
 
-// A JPEG's or a lossy WebP's size, [width, height], from its header; null
-// for any other file.
-function pictureSize(bytes) {
-  const at = (offset, text) => String.fromCharCode(...bytes.subarray(offset, offset + text.length)) === text;
-  if (bytes.length >= 30 && at(0, 'RIFF') && at(8, 'WEBPVP8 ')) {
-    if (bytes[23] !== 0x9d || bytes[24] !== 0x01 || bytes[25] !== 0x2a) return null;
-    return [(bytes[26] | (bytes[27] << 8)) & 0x3fff, (bytes[28] | (bytes[29] << 8)) & 0x3fff];
-  }
-  if (bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
-  // The JPEG's segments up to its frame header (SOF0 to SOF15 but for the
-  // tables DHT, JPG and DAC, 0xc4, 0xc8 and 0xcc).
-  for (let i = 2; i + 9 <= bytes.length && bytes[i] === 0xff; ) {
-    const marker = bytes[i + 1];
-    if (marker >= 0xc0 && marker <= 0xcf && marker !== 0xc4 && marker !== 0xc8 && marker !== 0xcc) {
-      return [(bytes[i + 7] << 8) | bytes[i + 8], (bytes[i + 5] << 8) | bytes[i + 6]];
-    }
-    i += 2 + ((bytes[i + 2] << 8) | bytes[i + 3]);
-  }
-  return null;
-}
-
 // A decoded picture: {source, width, height, alpha, density}: width and
 // height in the game's pixels (the source has `density` times as many each
 // way); alpha: whether the file has its own transparency. Without it, black
 // is the see-through colour where the game draws the picture see-through
 // (screen.js). standIn: the file is a title's stand-in (of a JPEG: no alpha
-// either). scale: the screen's, for a title's picture, which is decoded
-// straight at it: resized as the page would resize it (each pixel repeated
-// at a whole scale, else bilinear enlarging and averaging reducing:
-// screen.js), but by createImageBitmap, which an engine may do off the
-// page's thread; on a slow phone, resizing it on the page's thread held the
-// title up by a tenth of a second and more. Where the engine does not
-// resize, or the scale is the picture's own or not known yet, as it is.
-async function decodePicture(bytes, density, { standIn = false, scale = density } = {}) {
+// either).
+async function decodePicture(bytes, density, standIn = false) {
   const blob = new Blob([bytes]);
   const alpha = !standIn && (hasAlpha(bytes) || isWebP(bytes));
-  const size = scale === density ? null : pictureSize(bytes);
-  if (size !== null && size.every((side) => side % density === 0)) {
-    const [width, height] = size.map((side) => Math.max(1, Math.round((side / density) * scale)));
-    const ratio = scale / density;
-    const resizeQuality = Number.isInteger(ratio) ? 'pixelated' : ratio > 1 ? 'low' : 'medium';
-    const options = { colorSpaceConversion: 'none', resizeWidth: width, resizeHeight: height, resizeQuality };
-    const bitmap = await createImageBitmap(blob, options).catch(() => null);
-    if (bitmap !== null && bitmap.width === width && bitmap.height === height) {
-      const [gameWidth, gameHeight] = size.map((side) => side / density);
-      return { source: bitmap, width: gameWidth, height: gameHeight, alpha, density: width / gameWidth };
-    }
-  }
   // The file's own colours, untouched by colour management (as SDL_image
   // gives them); a browser without the option decodes as it does.
   const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' }).catch(() => createImageBitmap(blob));
@@ -178,7 +139,6 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     return webp !== file && sizeOf.has(webp) ? webp : null;
   };
   let density = 1; // the set the screen wants
-  let scale = 1; // the screen's, device pixels per game pixel
   // The title's pictures: the density each is first fetched at (its
   // stand-in's where it is first shown from that).
   const firstAt = new Map();
@@ -286,8 +246,7 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     let picture;
     try {
       const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file);
-      const options = firstAt.has(path) ? { standIn: at === STAND_IN_AT, scale } : {};
-      const decoded = decodePicture(bytes, Math.max(at, 1), options);
+      const decoded = decodePicture(bytes, Math.max(at, 1), at === STAND_IN_AT);
       picture = await decoded.catch(() => {
         throw new Error('cannot decode the picture');
       });
@@ -473,7 +432,6 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     // The screen's scale: the set it wants (densityFor()) is fetched from
     // now on, in the order of the rest.
     setScale(drawnAt) {
-      scale = drawnAt;
       const wanted = densityFor(drawnAt);
       if (wanted !== density) {
         density = wanted;

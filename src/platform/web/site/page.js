@@ -19,6 +19,7 @@ import { chooseLanguage, tagOf } from './language.js';
 import { LANGUAGES } from './languages.js';
 import { fullscreenAllowed, makeLayout, toggleFullscreen, touchFirst } from './layout.js';
 import { makeLoading } from './loading.js';
+import { makeLater } from './later.js';
 import { loadPack } from './pack.js';
 import { makeReader } from './reader.js';
 import { report } from './report.js';
@@ -97,18 +98,8 @@ let hasEnded = false;
 // The game makes all its texts ready at its start. Made at once, on a slow
 // phone that would hold up the title by seconds; they are made in the idle
 // time after it instead, and a text drawn before its turn is made then.
-const toPrepare = [];
-const idle = window.requestIdleCallback || ((work) => setTimeout(() => work(null), 0));
-function prepareSome(deadline) {
-  do {
-    screen.prepareText(...toPrepare.shift());
-  } while (toPrepare.length > 0 && deadline !== null && deadline.timeRemaining() > 4);
-  if (toPrepare.length > 0) idle(prepareSome);
-}
-function prepareText(...text) {
-  toPrepare.push(text);
-  if (toPrepare.length === 1) idle(prepareSome);
-}
+const later = makeLater();
+const prepareText = (...text) => later(() => screen.prepareText(...text));
 
 function start() {
   hasEnded = false;

@@ -2,13 +2,16 @@
 // texts, drawn as the desktop draws them. The canvas's backing store has the
 // device pixels of its place on the page (sharp at any size and pixel
 // ratio); the game draws in its own 800x600 units, scaled to it: the
-// pictures and texts are made at that scale once and copied pixel for pixel
-// in every frame (scaling with smoothing in every frame cost WebKitGTK
-// under X, which draws in software, most of its frames). Each picture comes
+// pictures and texts are made at that scale once (a picture in the idle
+// time after its first drawing, which scales it straight onto the canvas)
+// and copied pixel for pixel in the frames after (scaling with smoothing in
+// every frame cost WebKitGTK under X, which draws in software, most of its
+// frames). Each picture comes
 // from the set of the pack painted for the scale (pack.js: img/ at 1,
 // img@2x/ up to 2, img@3x/ beyond), in the same rectangle: copied as it is
 // where the scale is its density, and sharper than img/'s enlarged where
 // it is not.
+import { makeLater } from './later.js';
 import { densityFor } from './pack.js';
 import { report } from './report.js';
 import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
@@ -101,19 +104,26 @@ function newCanvas(width, height, opaque = false) {
   return [made, made.getContext('2d', { alpha: !opaque })];
 }
 
-// The picture at `scale`, scaled once by the browser: a whole multiple
+// The picture at `scale`, scaled by the browser: a whole multiple
 // repeats each pixel (sharp), as the desktop does; any other scale is
 // filtered, bilinear when enlarging, and when reducing (a denser set's
 // picture on a screen between two densities) with the filter that averages
 // the pixels covered, as the desktop's does: the 'medium' one (WebKitGTK's
 // 'high' is a sharper one, which rings at a backdrop's edges).
-function scaledImage(image, opaque, scale) {
-  const width = Math.max(1, Math.round(image.width * scale));
-  const height = Math.max(1, Math.round(image.height * scale));
-  const [made, g] = newCanvas(width, height, opaque);
+function smoothFor(g, scale) {
   const whole = Number.isInteger(scale);
   g.imageSmoothingEnabled = !whole;
   if (!whole) g.imageSmoothingQuality = scale > 1 ? 'low' : 'medium';
+}
+// The size of `image` at `scale`, whole pixels.
+const sizeAt = (image, scale) => [
+  Math.max(1, Math.round(image.width * scale)),
+  Math.max(1, Math.round(image.height * scale)),
+];
+function scaledImage(image, opaque, scale) {
+  const [width, height] = sizeAt(image, scale);
+  const [made, g] = newCanvas(width, height, opaque);
+  smoothFor(g, scale);
   g.drawImage(image, 0, 0, width, height);
   return made;
 }
@@ -176,6 +186,7 @@ export function makeScreen(canvas, pack, font) {
   // debug replay's fixed size and the page's own take turns.
   const made = new Map();
   let madeNow = new Map();
+  const later = makeLater();
 
   let painted = false; // a frame has been drawn
   // Not shown till its first frame: the loading screen covers it anyway,
@@ -209,16 +220,42 @@ export function makeScreen(canvas, pack, font) {
 
   // `image` (a picture's source or its keyed copy, `density` times the
   // game's pixels) at the current scale, mirrored or not: at the scale of its
-  // density the image itself.
+  // density the image itself; else its copy at the scale, or null till that
+  // is made. The copy is made in the idle time after the image's first
+  // drawing at the scale, which scales it straight onto the canvas: made
+  // then, a backdrop's copy (a canvas as large as the screen's) held a slow
+  // phone's first frame up by a tenth of a second.
   function atScale(image, opaque, mirrored, density) {
     let copies = madeNow.get(image);
     if (copies === undefined) {
-      copies = { plain: null, mirrored: null };
+      copies = { plain: scale === density ? image : null, mirrored: null };
       madeNow.set(image, copies);
+      if (copies.plain === null) {
+        const [at, ratio] = [madeNow, scale / density];
+        later(() => {
+          // Not for a scale left behind meanwhile.
+          if ([...made.values()].includes(at)) copies.plain = scaledImage(image, opaque, ratio);
+        });
+      }
     }
-    if (copies.plain === null) copies.plain = scale === density ? image : scaledImage(image, opaque, scale / density);
+    if (copies.plain === null) return null;
     if (mirrored && copies.mirrored === null) copies.mirrored = mirrorImage(copies.plain, opaque);
     return mirrored ? copies.mirrored : copies.plain;
+  }
+
+  // `image` (as above) scaled straight onto the canvas, `width` x `height`
+  // device pixels, as scaledImage() and mirrorImage() make its copy.
+  function drawScaled(image, left, top, width, height, mirrored, density) {
+    ctx.save();
+    smoothFor(ctx, scale / density);
+    if (mirrored) {
+      ctx.translate(left + width, top);
+      ctx.scale(-1, 1);
+      ctx.drawImage(image, 0, 0, width, height);
+    } else {
+      ctx.drawImage(image, left, top, width, height);
+    }
+    ctx.restore();
   }
 
   function cachedText(text, color, cell, scale) {
@@ -293,6 +330,7 @@ export function makeScreen(canvas, pack, font) {
       const picture = pack.pictureAt(paths[id], densityFor(scale)) ?? images[id];
       const image = transparent && !picture.alpha ? keyedOut(picture) : picture.source;
       const drawn = atScale(image, !picture.alpha && image === picture.source, mirrored, picture.density);
+      const [width, height] = drawn ? [drawn.width, drawn.height] : sizeAt(image, scale / picture.density);
       const left = Math.round(x * scale);
       const top = Math.round(y * scale);
       if (!transparent && picture.alpha) {
@@ -300,9 +338,10 @@ export function makeScreen(canvas, pack, font) {
         // over black (a picture without alpha is drawn as it is, black and
         // all).
         ctx.fillStyle = cssColor(COLOR_KEY);
-        ctx.fillRect(left, top, drawn.width, drawn.height);
+        ctx.fillRect(left, top, width, height);
       }
-      ctx.drawImage(drawn, left, top);
+      if (drawn) ctx.drawImage(drawn, left, top);
+      else drawScaled(image, left, top, width, height, mirrored, picture.density);
     },
 
     // Each line of `text` in the language's face (renderText): in fixed
