@@ -9,6 +9,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
+import zlib from 'node:zlib';
 
 import { ENGINES, openGame } from './lib/browser.mjs';
 import { scriptText } from './lib/desktop.mjs';
@@ -245,3 +246,28 @@ for (const engine of ENGINES)
     assert.equal(differing(drawn, committedPicture, 1200), 0, "the how-to-play screen is not img@2x/'s picture");
     assert.deepEqual(complaints(logs), []);
   });
+
+// A PNG chunk of `type` holding `data`.
+function pngChunk(type, data) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(zlib.crc32(body));
+  return Buffer.concat([length, body, crc]);
+}
+
+// The desktop draws a picture's numbers as they are, whatever colours its
+// file says they mean; the browser would convert them (Chromium, asked not
+// to, does not; the others convert such a file whatever they are asked).
+test('chromium: a picture whose file says its colours (a gamma of 1.0) is drawn as its numbers, as the desktop draws it', async (t) => {
+  const room = fs.readFileSync(path.join(ASSETS, 'img/MAP.png'));
+  const gamma = Buffer.alloc(4);
+  gamma.writeUInt32BE(100000);
+  // After the signature and the header chunk (8 + 25 bytes).
+  const linear = Buffer.concat([room.subarray(0, 33), pngChunk('gAMA', gamma), room.subarray(33)]);
+  const { page, logs } = await openGame(t, { context: AT_1X, broken: { [`img/${TITLE}`]: linear } });
+  const drawn = await replayImage(page, scriptText('menus.txt'), 1, true);
+  assert.equal(differing(drawn, decodePng(room), TEXT_FREE_ROWS), 0, "the picture's colours were converted");
+  assert.deepEqual(complaints(logs), []);
+});

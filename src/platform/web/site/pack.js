@@ -36,31 +36,58 @@ const STAND_IN = /^first\//;
 const STAND_IN_AT = 0;
 const standInOf = (path) => `first/${path.slice('img/'.length).replace(/\.[^.]*$/, '')}.webp`;
 
+const textAt = (bytes, at, length) => String.fromCharCode(...bytes.subarray(at, at + length));
+const PNG = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+const isPng = (bytes) => bytes.length >= 33 && PNG.every((b, i) => bytes[i] === b);
+
+// The types of a PNG's chunks before its image data.
+function pngChunks(bytes) {
+  const types = [];
+  for (let at = 8; at + 8 <= bytes.length; ) {
+    const length = ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
+    const type = textAt(bytes, at + 4, 4);
+    if (type === 'IDAT' || type === 'IEND') break;
+    types.push(type);
+    at += 12 + length;
+  }
+  return types;
+}
+
 // Whether a picture file carries its own transparency: a PNG with an alpha
 // channel or a transparent colour (tRNS). Others (JPEG) get black as their
 // see-through colour.
 function hasAlpha(bytes) {
-  const png = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
-  if (bytes.length < 33 || png.some((b, i) => bytes[i] !== b)) return false;
+  if (!isPng(bytes)) return false;
   const colourType = bytes[25];
-  if (colourType === 4 || colourType === 6) return true;
-  // Walk the chunks up to the image data, looking for tRNS.
-  for (let at = 8; at + 8 <= bytes.length; ) {
-    const length = ((bytes[at] << 24) | (bytes[at + 1] << 16) | (bytes[at + 2] << 8) | bytes[at + 3]) >>> 0;
-    const type = String.fromCharCode(bytes[at + 4], bytes[at + 5], bytes[at + 6], bytes[at + 7]);
-    if (type === 'tRNS') return true;
-    if (type === 'IDAT' || type === 'IEND') return false;
-    at += 12 + length;
-  }
-  return false;
+  return colourType === 4 || colourType === 6 || pngChunks(bytes).includes('tRNS');
 }
 
 // A WebP: in the site only as a denser set's picture made from a PNG with
 // alpha (make-site.sh), which it stands for.
-const isWebP = (bytes) =>
-  bytes.length >= 12 &&
-  String.fromCharCode(...bytes.subarray(0, 4)) === 'RIFF' &&
-  String.fromCharCode(...bytes.subarray(8, 12)) === 'WEBP';
+const isWebP = (bytes) => bytes.length >= 12 && textAt(bytes, 0, 4) === 'RIFF' && textAt(bytes, 8, 4) === 'WEBP';
+
+// Whether a picture file says which colours its numbers mean: an ICC
+// profile (a JPEG's APP2, a WebP's ICCP chunk, a PNG's iCCP), or a PNG's
+// colour space, gamma or primaries. A browser converts such a picture's
+// colours; SDL_image gives the numbers as they are.
+function saysItsColours(bytes) {
+  if (isPng(bytes)) return pngChunks(bytes).some((type) => ['iCCP', 'sRGB', 'gAMA', 'cHRM', 'cICP'].includes(type));
+  if (isWebP(bytes)) {
+    for (let at = 12; at + 8 <= bytes.length; ) {
+      if (textAt(bytes, at, 4) === 'ICCP') return true;
+      const length = (bytes[at + 4] | (bytes[at + 5] << 8) | (bytes[at + 6] << 16) | (bytes[at + 7] << 24)) >>> 0;
+      at += 8 + length + (length & 1);
+    }
+    return false;
+  }
+  // A JPEG's segments up to its scan (SOS, 0xda).
+  if (bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return false;
+  for (let at = 2; at + 4 <= bytes.length && bytes[at] === 0xff && bytes[at + 1] !== 0xda; ) {
+    if (bytes[at + 1] === 0xe2 && textAt(bytes, at + 4, 11) === 'ICC_PROFILE') return true;
+    at += 2 + ((bytes[at + 2] << 8) | bytes[at + 3]);
+  }
+  return false;
+}
 
 // A decoded picture: {source, width, height, alpha, density}: width and
 // height in the game's pixels (the source has `density` times as many each
@@ -71,9 +98,14 @@ const isWebP = (bytes) =>
 async function decodePicture(bytes, density, standIn = false) {
   const blob = new Blob([bytes]);
   const alpha = !standIn && (hasAlpha(bytes) || isWebP(bytes));
-  // The file's own colours, untouched by colour management (as SDL_image
-  // gives them); a browser without the option decodes as it does.
-  const bitmap = await createImageBitmap(blob, { colorSpaceConversion: 'none' }).catch(() => createImageBitmap(blob));
+  // The file's own colours, untouched by colour management, as SDL_image
+  // gives them (a browser without the option decodes as it does). Asked
+  // for only of a file that says its colours: the same numbers come
+  // without it from a file that does not (every picture of the pack), and
+  // Chromium decodes three times as fast without it (the 2x title on a
+  // slow phone: 45 to 80 ms against 150 to 200).
+  const options = saysItsColours(bytes) ? { colorSpaceConversion: 'none' } : {};
+  const bitmap = await createImageBitmap(blob, options).catch(() => createImageBitmap(blob));
   // make-site.sh lets in only a denser file of exactly its density times
   // the img/ picture's size; one that is not even a multiple is no copy.
   if (bitmap.width % density !== 0 || bitmap.height % density !== 0) throw new Error('not at its density');
@@ -147,6 +179,16 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
       firstAt.set(path, standIn && fileOf(path, STAND_IN_AT) ? STAND_IN_AT : 1);
   }
   const received = new Map(); // path (a denser file's own) -> bytes so far (Infinity once settled)
+  // The title's pictures whose files are not yet with the decoder (or failed).
+  const toDecode = new Set(firstAt.keys());
+  let allDecoding;
+  const decoding = new Promise((resolve) => {
+    allDecoding = resolve;
+  });
+  const handedOver = (path) => {
+    if (toDecode.delete(path) && toDecode.size === 0) allDecoding();
+  };
+  if (toDecode.size === 0) allDecoding();
 
   // Percent of the bytes in, of the title's files and of all (each picture
   // in the set wanted now).
@@ -247,12 +289,14 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     try {
       const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file);
       const decoded = decodePicture(bytes, Math.max(at, 1), at === STAND_IN_AT);
+      handedOver(path);
       picture = await decoded.catch(() => {
         throw new Error('cannot decode the picture');
       });
     } catch (error) {
       picture = error;
     }
+    handedOver(path);
     held.set(at, picture);
     if (picture instanceof Error) {
       if (at !== 1) {
@@ -357,12 +401,7 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     const name = `olvend-${build}`;
     if (!navigator.serviceWorker?.controller) return false;
     try {
-      return (
-        file !== null &&
-        build !== null &&
-        (await caches.has(name)) &&
-        Boolean(await (await caches.open(name)).match(encodeURI(file)))
-      );
+      return file !== null && build !== null && Boolean(await caches.match(encodeURI(file), { cacheName: name }));
     } catch (error) {
       return false; // no kept site to look in (a frame, a private window)
     }
@@ -419,6 +458,9 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     tracks,
     wasm,
     progress,
+    // The title's pictures are being decoded (or have failed): the page's
+    // own work then no longer holds up their files' arrival.
+    decoding,
     // The title's files are in (or have failed): the game may start.
     title: title.then(() => undefined),
     // Every file is in (or has failed), the music decoded.
