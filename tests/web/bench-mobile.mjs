@@ -23,8 +23,8 @@
 // page is watched over plain CDP (Runtime.evaluate): a driver's script in
 // the page cost the slowed processor a tenth of a second and more.
 // The sharp title: the phone's canvas wants a denser set of pictures than
-// img/; on a first visit the title shows from img/'s picture, and the denser
-// one replaces it once in. Its time is the end of that file's arrival (or the
+// img/; on a first visit the title shows from its stand-in (first/), and the
+// denser one replaces it once in. Its time is the end of that file's arrival (or the
 // title's, if it was in before), the bytes those received by then.
 import fs from 'node:fs';
 import os from 'node:os';
@@ -139,6 +139,21 @@ async function settled(browser) {
   console.error('bench-mobile: the browser was still busy after 30 s; measured all the same');
 }
 
+// Runs in the page once it has all it needs: whether the service worker has
+// kept each denser picture the page fetched (it fetches each again itself,
+// once told), so that a second visit finds them.
+async function denseKept() {
+  const name = (await caches.keys()).find((key) => key.startsWith('olvend-'));
+  if (name === undefined) return false;
+  const kept = await caches.open(name);
+  const fetched = performance
+    .getEntriesByType('resource')
+    .map((entry) => new URL(entry.name).pathname)
+    .filter((file) => /\/img@[0-9]+x\//.test(file));
+  for (const file of fetched) if (!(await kept.match(file))) return false;
+  return true;
+}
+
 // window.__title once it is set, asked every 20 ms for at most two minutes.
 async function titleTime(cdp) {
   for (let tries = 0; tries < 6000; tries++) {
@@ -177,6 +192,7 @@ async function visit(browser, page, server, { cache }) {
   await page.evaluate(() => window.olvend.ready.then(() => true));
   const sharp = await page.evaluate(sharpTitle, title);
   await page.evaluate(() => navigator.serviceWorker && navigator.serviceWorker.ready).catch(() => {});
+  if (!cache) await page.waitForFunction(denseKept, { timeout: 120000, polling: 100 });
   await page.goto('about:blank');
   await cdp.detach();
   return { title, bytes, sharp };
