@@ -6,11 +6,10 @@
 // time after its first drawing, which scales it straight onto the canvas)
 // and copied pixel for pixel in the frames after (scaling with smoothing in
 // every frame cost WebKitGTK under X, which draws in software, most of its
-// frames). Each picture comes
-// from the set of the pack painted for the scale (pack.js: img/ at 1,
-// img@2x/ up to 2, img@3x/ beyond), in the same rectangle: copied as it is
-// where the scale is its density, and sharper than img/'s enlarged where
-// it is not.
+// frames). Each picture comes from the set of the pack painted for the
+// scale (pack.js: img/ at 1, img@2x/ up to 2, img@3x/ beyond), in the same
+// rectangle: copied as it is where the scale is its density, and sharper
+// than img/'s enlarged where it is not.
 import { makeLater } from './later.js';
 import { densityFor } from './pack.js';
 import { report } from './report.js';
