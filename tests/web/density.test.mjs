@@ -9,14 +9,13 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
 import test from 'node:test';
-import zlib from 'node:zlib';
 
 import { ENGINES, openGame } from './lib/browser.mjs';
 import { scriptText } from './lib/desktop.mjs';
 import { advance, complaints, frames, replayImage, until } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
 import { ASSETS, SITE } from './lib/paths.mjs';
-import { decodePng } from './lib/png.mjs';
+import { decodePng, pngChunk } from './lib/png.mjs';
 
 const TITLE = 'Title 1.jpg';
 const STAND_IN = 'first/Title 1.webp';
@@ -246,16 +245,6 @@ for (const engine of ENGINES)
     assert.equal(differing(drawn, committedPicture, 1200), 0, "the how-to-play screen is not img@2x/'s picture");
     assert.deepEqual(complaints(logs), []);
   });
-
-// A PNG chunk of `type` holding `data`.
-function pngChunk(type, data) {
-  const length = Buffer.alloc(4);
-  length.writeUInt32BE(data.length);
-  const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
-  const crc = Buffer.alloc(4);
-  crc.writeUInt32BE(zlib.crc32(body));
-  return Buffer.concat([length, body, crc]);
-}
 
 // The desktop draws a picture's numbers as they are, whatever colours its
 // file says they mean; the browser would convert them (Chromium, asked not
