@@ -7,6 +7,7 @@ import test from 'node:test';
 import { ENGINES, openGame } from './lib/browser.mjs';
 import { SCREEN, advance, canvasPicture, holdKey, startByKey, state, takeClock } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
+import { pageLanguages } from './lib/languages.mjs';
 import { decodePng } from './lib/png.mjs';
 
 const pixel = (image, x, y) => [...image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3)];
@@ -51,3 +52,27 @@ for (const engine of ENGINES)
       'uncaught errors in the page',
     );
   });
+
+// Without the game's wasm there is nothing to play: the page says so in its
+// language, offers to load it again, names the file once, and still offers
+// the other languages.
+test('a 404 on the wasm: the page says the game cannot load, names the file, and keeps its language menu', async (t) => {
+  const { page, logs } = await openGame(t, { missing: ['olvend.wasm'], query: '?debug&lang=en', ready: false });
+  await page.locator('#ended').waitFor({ state: 'visible', timeout: 20000 });
+  const words = await page.evaluate(() => ({
+    said: document.querySelector('#ended p').textContent,
+    loading: document.querySelector('#loading').hidden,
+    languages: [...document.querySelectorAll('#language option')].map((option) => option.value),
+    menuShown: !document.querySelector('#language').hidden,
+  }));
+  const { LANGUAGES, byCode } = await pageLanguages();
+  assert.equal(words.said, byCode('en').words.failed);
+  assert.equal(words.loading, true, 'the loading bar stays over the page');
+  assert.equal(words.menuShown, true, 'the language menu is hidden');
+  assert.deepEqual(
+    words.languages,
+    LANGUAGES.map((language) => language.code),
+  );
+  const naming = logs.filter((log) => log.text.startsWith('olvend:') && log.text.includes('olvend.wasm'));
+  assert.equal(naming.length, 1, `console lines naming the wasm:\n${JSON.stringify(logs, null, 1)}`);
+});

@@ -46,7 +46,7 @@ document.documentElement.style.setProperty('--language-font', `"${font.family}"`
 putWords(document, words);
 // Before the game listens to the keys (olvend_start): the menu's listener
 // comes first and keeps its keys from the game.
-makeLanguageMenu(el('language'), LANGUAGES, languageIndex, words.language);
+const languageMenu = makeLanguageMenu(el('language'), LANGUAGES, languageIndex, words.language);
 
 const loading = makeLoading(el('loading'));
 let waitingForFile = false;
@@ -77,7 +77,11 @@ let game = null; // the compiled game, once made (below)
 const touchPad = makeTouchPad(
   stage,
   el('touch-pad'),
-  () => layout(),
+  // On a phone the pad's room is kept from the start: nothing moves, and
+  // laying out again then held up the title.
+  () => {
+    if (!touchFirst()) layout();
+  },
   (finger, bits, touched) => {
     if (game) game._olvend_touch(finger, bits, touched ? 1 : 0);
   },
@@ -87,6 +91,7 @@ layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown
 function failed(message) {
   console.error(`olvend: ${message}`);
   loading.show(false);
+  languageMenu.show();
   el('ended').hidden = false;
   el('ended').querySelector('p').textContent = words.failed;
   el('play-again').onclick = () => location.reload();
@@ -224,10 +229,12 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
   if (touchFirst()) touchPad.show(true);
   start();
   // The rest of the files once the title has been drawn (the game's first
-  // frame comes on this same animation frame, before this), and the app's
-  // manifest, whose icons a browser fetches as soon as it is linked.
+  // frame comes on this same animation frame, before this), the language
+  // menu, and the app's manifest, whose icons a browser fetches as soon as
+  // it is linked.
   requestAnimationFrame(() => {
     pack.loadRest();
+    languageMenu.show();
     if (framed) return;
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';
