@@ -179,16 +179,28 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
       firstAt.set(path, standIn && fileOf(path, STAND_IN_AT) ? STAND_IN_AT : 1);
   }
   const received = new Map(); // path (a denser file's own) -> bytes so far (Infinity once settled)
-  // The title's pictures whose files are not yet with the decoder (or failed).
-  const toDecode = new Set(firstAt.keys());
-  let allDecoding;
-  const decoding = new Promise((resolve) => {
-    allDecoding = resolve;
-  });
-  const handedOver = (path) => {
-    if (toDecode.delete(path) && toDecode.size === 0) allDecoding();
-  };
-  if (toDecode.size === 0) allDecoding();
+
+  // On a later visit the site's kept copy (the service worker's) is looked
+  // in at once for the title's denser files, every set's (the screen's
+  // scale is not known yet), and what it holds is read from there rather
+  // than through the worker, which would look it up there all the same:
+  // on a slow phone each lookup took a tenth of a second. A page no worker
+  // serves has no kept copy to look in; and on a first visit, asking the
+  // cache storage opens it, which held the title up by a third of a second.
+  const keptTitles = new Map(); // file -> the Promise of its kept response, or of null
+  if (navigator.serviceWorker?.controller && build !== null) {
+    const lookUp = (file) =>
+      caches
+        .match(encodeURI(file), { cacheName: `olvend-${build}` })
+        .catch(() => null) // no kept site to look in (a frame, a private window)
+        .then((response) => response ?? null);
+    for (const path of firstAt.keys()) {
+      for (let at = 2; at <= PICTURE_DENSITY_MOST; at++) {
+        const file = fileOf(path, at);
+        if (file !== null) keptTitles.set(file, lookUp(file));
+      }
+    }
+  }
 
   // Percent of the bytes in, of the title's files and of all (each picture
   // in the set wanted now).
@@ -215,11 +227,12 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
 
   // The bytes of `file` (by default `key`'s, its language's variant's for a
   // picture that has one), counted under `key`; or an Error whose message
-  // says why not.
-  async function fetchBytes(key, file = variantOf.get(key) ?? key) {
-    let response;
+  // says why not. kept: the file's response from the kept site, if read
+  // from there already.
+  async function fetchBytes(key, file = variantOf.get(key) ?? key, kept = null) {
+    let response = kept;
     try {
-      response = await fetch(encodeURI(file));
+      response ??= await fetch(encodeURI(file));
     } catch (error) {
       throw new Error('cannot fetch (network error)');
     }
@@ -281,22 +294,19 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
 
   // Picture `path` at `density`; a denser file that cannot be had is
   // replaced by img/'s.
-  async function loadPicture(path, at) {
+  async function loadPicture(path, at, kept = null) {
     const held = versions.get(path);
     held.set(at, null);
     const file = fileOf(path, at);
     let picture;
     try {
-      const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file);
-      const decoded = decodePicture(bytes, Math.max(at, 1), at === STAND_IN_AT);
-      handedOver(path);
-      picture = await decoded.catch(() => {
+      const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file, kept);
+      picture = await decodePicture(bytes, Math.max(at, 1), at === STAND_IN_AT).catch(() => {
         throw new Error('cannot decode the picture');
       });
     } catch (error) {
       picture = error;
     }
-    handedOver(path);
     held.set(at, picture);
     if (picture instanceof Error) {
       if (at !== 1) {
@@ -334,9 +344,9 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
 
   let wasm = null;
   const asked = new Set(); // the files other than pictures asked for
-  // Starts loading one file (a picture at density `at`); resolves once it is
-  // settled, whatever came.
-  function load(path, at = 1) {
+  // Starts loading one file (a picture at density `at`, from `kept` if
+  // given: see fetchBytes); resolves once it is settled, whatever came.
+  function load(path, at = 1, kept = null) {
     let loaded;
     asked.add(path);
     if (path === 'olvend.wasm') {
@@ -345,7 +355,7 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     } else if (path.startsWith('fonts/')) {
       loaded = loadFont(path);
     } else if (path.startsWith('img/')) {
-      loaded = loadPicture(path, at);
+      loaded = loadPicture(path, at, kept);
     } else if (path.startsWith('mp3/')) {
       loaded = loadTrack(path);
     } else {
@@ -380,31 +390,19 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
 
   // A title's picture: from the set the screen wants where the site's kept
   // copy has it (it comes from this machine, so the title waits for it
-  // rather than show a smaller one first); else from its stand-in or img/
-  // (firstAt). The one index.html preloaded is read all the same (from the
-  // kept copy), or the browser warns that its preload went unused.
+  // rather than show a smaller one first), read straight from there; else
+  // from its stand-in or img/ (firstAt). The one index.html preloaded is
+  // read all the same (from the kept copy), or the browser warns that its
+  // preload went unused.
   async function loadTitlePicture(path) {
     const preloaded = fileOf(path, firstAt.get(path));
-    if (density > 1 && (await isKept(fileOf(path, density)))) {
-      fetch(encodeURI(preloaded))
-        .then((response) => response.arrayBuffer())
-        .catch(() => {});
-      firstAt.set(path, density);
-    }
-    return load(path, firstAt.get(path));
-  }
-  // Whether the site's kept copy (the service worker's) holds `file`. A
-  // page no worker serves has none to look in; and on a first visit, asking
-  // the cache storage opens it, which held the title up by a third of a
-  // second on a slow phone.
-  async function isKept(file) {
-    const name = `olvend-${build}`;
-    if (!navigator.serviceWorker?.controller) return false;
-    try {
-      return file !== null && build !== null && Boolean(await caches.match(encodeURI(file), { cacheName: name }));
-    } catch (error) {
-      return false; // no kept site to look in (a frame, a private window)
-    }
+    const kept = (await keptTitles.get(fileOf(path, density))) ?? null;
+    if (kept === null) return load(path, firstAt.get(path));
+    fetch(encodeURI(preloaded))
+      .then((response) => response.arrayBuffer())
+      .catch(() => {});
+    firstAt.set(path, density);
+    return load(path, density, kept);
   }
 
   // The rest once the title shows (loadRest()), so as not to share the line
@@ -458,9 +456,6 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     tracks,
     wasm,
     progress,
-    // The title's pictures are being decoded (or have failed): the page's
-    // own work then no longer holds up their files' arrival.
-    decoding,
     // The title's files are in (or have failed): the game may start.
     title: title.then(() => undefined),
     // Every file is in (or has failed), the music decoded.

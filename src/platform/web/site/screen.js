@@ -365,12 +365,12 @@ export function makeScreen(canvas, pack, font) {
     setSize(width, height) {
       size = [width, height];
       pack.setScale(wanted()[0] / WIDTH);
-      // Before the first frame, the canvas takes its size while the title's
-      // pictures are being decoded (off the page's thread): a large canvas's
-      // first sizing costs a slow phone a tenth of a second, which the first
-      // frame would otherwise wait for; and before their files are in, it
-      // held up the reading of them (a later visit's, from the kept site).
-      if (!painted) pack.decoding.then(() => setTimeout(() => painted || applySize(), 0));
+      // Before the first frame, the canvas takes its size at once (on the
+      // next task): a large canvas's first sizing costs a slow phone a tenth
+      // of a second, which the first frame would otherwise wait for. Done
+      // later, while the title's pictures were decoding, it held up the
+      // decoder, which needs the page's thread between its steps.
+      if (!painted) setTimeout(() => painted || applySize(), 0);
     },
     // From the next frame on, exactly 800x600 (or [width, height])
     // whatever the page's size; resolves once the pictures for that size
