@@ -56,12 +56,9 @@ function renderText(text, color, cell, scale, font) {
     font.fixed
       ? cellWidth(character.codePointAt(0), cell)
       : Math.round(measurer.measureText(character).width * scale) / scale;
-  let widest = 0;
-  for (const line of lines) {
-    let width = 0;
-    for (const character of line) width += advance(character);
-    widest = Math.max(widest, width);
-  }
+  // Each line's characters with their advances, measured once.
+  const laid = lines.map((line) => [...line].map((character) => [character, advance(character)]));
+  const widest = Math.max(0, ...laid.map((line) => line.reduce((sum, [, width]) => sum + width, 0)));
   const margin = Math.ceil(cell * scale);
   const canvas = document.createElement('canvas');
   canvas.width = Math.max(1, Math.ceil(widest * scale) + 2 * margin);
@@ -74,11 +71,10 @@ function renderText(text, color, cell, scale, font) {
   g.fillStyle = cssColor(color);
   const ascent = Math.round((TEXT_ASCENT * cell) / TEXT_CELL);
   const shift = cell * BOLD_SHIFT;
-  lines.forEach((line, index) => {
+  laid.forEach((line, index) => {
     const top = index * TEXT_LINE_ADVANCE;
     let left = 0;
-    for (const character of line) {
-      const width = advance(character);
+    for (const [character, width] of line) {
       if (character !== ' ' && character !== '\u3000') {
         g.fillText(character, left, top + ascent);
         g.save();
