@@ -16,8 +16,9 @@ trap cleanup EXIT
 # shellcheck disable=SC2154  # e2e_name: set by the sourcing test
 fail() {
     echo "$e2e_name: FAILED: $*" >&2
-    for f in out err; do
-        [ -f "$work/$f" ] && { echo "--- game $f (last lines):" >&2; tail -c 3000 "$work/$f" | cut -c1-400 >&2; }
+    # The game's output, and the window manager's where one runs (install/lib.sh).
+    for f in out err wm.log; do
+        [ -f "$work/$f" ] && { echo "--- $f (last lines):" >&2; tail -c 3000 "$work/$f" | cut -c1-400 >&2; }
     done
     exit 1
 }
