@@ -48,9 +48,26 @@ cleanup() {
     if [ -n "$wm" ] && kill -0 "$wm" 2>/dev/null; then kill -TERM "$wm" 2>/dev/null || true; fi
     rm -rf "$work"
 }
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wm_running() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+x_server_answers() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK; }
+# Once in about 25 runs the window manager never took the display, and the
+# test timed out on it; so the X server must answer first, each xprop is
+# bounded (a hung one counts as a miss), and an openbox that has exited, or
+# has not taken the display within 10 s, is started again, its log kept.
 start_window_manager() {
-    HOME=$work openbox --sm-disable >"$work/wm.log" 2>&1 &
-    wm=$!
-    poll "the window manager" wm_running
+    poll "the X server" x_server_answers
+    local attempt
+    for attempt in 1 2 3; do
+        echo "--- openbox, start $attempt" >>"$work/wm.log"
+        HOME=$work openbox --sm-disable >>"$work/wm.log" 2>&1 &
+        wm=$!
+        for _ in $(seq 200); do
+            wm_running && return 0
+            kill -0 "$wm" 2>/dev/null || break
+            sleep 0.05
+        done
+        kill -TERM "$wm" 2>/dev/null || true
+        wait "$wm" || echo "--- openbox ended with status $?" >>"$work/wm.log"
+    done
+    fail "timed out waiting for: the window manager"
 }
