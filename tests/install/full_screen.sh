@@ -27,6 +27,7 @@ e2e_name=$name
 if [ "$mode" = wm ]; then start_window_manager; fi
 
 window_place() { xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x "," y }'; }
+window_place_is() { [ "$(window_place "$1")" = "$2" ]; }
 # The share (0..1) of pixels brighter than $2 in picture $1.
 bright_share() { convert "$1" -colorspace gray -threshold "$2" -format '%[fx:mean]' info:; }
 
@@ -80,8 +81,12 @@ less_than "$share" 0.02 || fail "the text in full screen is not drawn at the dis
 echo "$name: F11 back to the window"
 xdotool key F11
 poll "back in the window" window_size_is "$wid" 800x600
-poll "the window back in its place ($place)" test "$(window_place "$wid")" = "$place"
-let_frames_pass 3
+poll "the window back in its place ($place)" window_place_is "$wid" "$place"
+# As on the way out: the images and texts are made again for the old scale
+# once it has held a few frames, and the game may see the window's new size
+# a frame or two after the X server has it (3 frames were too few once,
+# under the sanitizers).
+let_frames_pass 8
 capture "$wid" "$work/back.png"
 "$replay" --assets "$pack" --shot 5="$work/unscaled.png" "$work/title.txt" >/dev/null
 diff=$(rmse "$work/back.png" "$work/unscaled.png")
