@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -299,10 +300,6 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
     setenv("SDL_DISKAUDIODELAY", "1", 1);  // no need to keep to real time
     const std::string first = toneWav("first.wav", 441.0);
     const std::string second = toneWav("second.wav", 882.0);
-    auto heardBytes = [&] {
-        std::ifstream in(heard, std::ios::binary | std::ios::ate);
-        return in ? static_cast<long>(in.tellg()) : 0L;
-    };
     // The disk driver says where it writes, in SDL's log: heard here (not
     // on stderr), and it must be the file read below.
     std::vector<std::string> sdlSaid;
@@ -324,38 +321,69 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
     Uint16 format = 0;
     ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
     ASSERT_EQ(format, AUDIO_S16SYS);
-    const long second1 = static_cast<long>(rate) * channels * 2;
+    // What the file holds so far, one channel's samples.
+    auto heardSamples = [&] {
+        std::ifstream in(heard, std::ios::binary);
+        const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int> samples(raw.size() / 2 / static_cast<size_t>(channels));
+        for (size_t f = 0; f < samples.size(); ++f) {
+            Sint16 sample = 0;
+            std::memcpy(&sample, raw.data() + f * 2 * static_cast<size_t>(channels), sizeof sample);
+            samples[f] = std::abs(static_cast<int>(sample));
+        }
+        return samples;
+    };
+    // The first sound, and the gap: the first run of silence after it
+    // ({-1, -1} while there is none; its end -1 while it lasts).
+    struct Heard {
+        long start = -1, gapStart = -1, gapEnd = -1;
+    };
+    auto listen = [](const std::vector<int>& at) {
+        Heard got;
+        const long frames = static_cast<long>(at.size());
+        long f = 0;
+        while (f < frames && at[f] == 0) ++f;
+        if (f == frames) return got;
+        got.start = f;
+        for (long run = 0; f < frames; ++f) {
+            run = at[f] == 0 ? run + 1 : 0;
+            if (run == 64 && got.gapStart < 0) got.gapStart = f - 63;
+            if (got.gapStart >= 0 && at[f] != 0) {
+                got.gapEnd = f;
+                break;
+            }
+        }
+        return got;
+    };
+    // The driver writes silence until a piece starts, and on a busy machine
+    // a fifth of a second of it can come first: each wait counts from the
+    // piece's first sound.
+    const long fifth = rate / 5;
     music.play(first.c_str(), 3);
-    ASSERT_TRUE(settleUntil(music, [&] { return heardBytes() > second1 / 5; }));
+    ASSERT_TRUE(settleUntil(music, [&] {
+        const std::vector<int> at = heardSamples();
+        const Heard got = listen(at);
+        return got.start >= 0 && static_cast<long>(at.size()) - got.start > fifth;
+    })) << "the first piece never sounded for a fifth of a second";
     music.play(second.c_str(), 3);
-    ASSERT_TRUE(settleUntil(music, [&] { return !music.fading(); }));
-    const long switched = heardBytes();
-    ASSERT_TRUE(settleUntil(music, [&] { return heardBytes() > switched + second1 / 5; }));
+    ASSERT_TRUE(settleUntil(music, [&] {
+        const std::vector<int> at = heardSamples();
+        const Heard got = listen(at);
+        return got.gapEnd >= 0 && static_cast<long>(at.size()) - got.gapEnd > fifth;
+    })) << "no silence and then the second piece for a fifth of a second";
     music.close();
 
-    std::ifstream in(heard, std::ios::binary);
-    const std::vector<char> raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto* samples = reinterpret_cast<const Sint16*>(raw.data());
-    const long frames = static_cast<long>(raw.size()) / 2 / channels;
-    auto at = [&](long frame) { return std::abs(static_cast<int>(samples[frame * channels])); };
+    const std::vector<int> samples = heardSamples();
+    const long frames = static_cast<long>(samples.size());
     // The loudest sample of [from, to) frames.
     auto peak = [&](long from, long to) {
         int loudest = 0;
-        for (long f = std::max(0L, from); f < std::min(frames, to); ++f) loudest = std::max(loudest, at(f));
+        for (long f = std::max(0L, from); f < std::min(frames, to); ++f) loudest = std::max(loudest, samples[f]);
         return loudest;
     };
-    // The gap: the first run of silence after the first piece began.
-    long start = 0;
-    while (start < frames && at(start) == 0) ++start;
-    long gapStart = -1, gapEnd = -1;
-    for (long f = start, run = 0; f < frames; ++f) {
-        run = at(f) == 0 ? run + 1 : 0;
-        if (run == 64 && gapStart < 0) gapStart = f - 63;
-        if (gapStart >= 0 && at(f) != 0) {
-            gapEnd = f;
-            break;
-        }
-    }
+    const Heard got = listen(samples);
+    const long gapStart = got.gapStart;
+    const long gapEnd = got.gapEnd;
     ASSERT_GE(gapStart, 0) << "no silence between the pieces";
     ASSERT_GE(gapEnd, 0) << "the second piece never sounded";
     const long ms = rate / 1000;
