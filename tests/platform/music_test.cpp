@@ -333,8 +333,8 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
         }
         return samples;
     };
-    // The first sound, and the gap: the first run of silence after it
-    // ({-1, -1} while there is none; its end -1 while it lasts).
+    // The first sound, and the gap: the first run of silence after it (each
+    // -1 while there is none yet; the gap's end -1 while it lasts).
     struct Heard {
         long start = -1, gapStart = -1, gapEnd = -1;
     };
@@ -358,19 +358,19 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
     // The driver writes silence until a piece starts, and on a busy machine
     // a fifth of a second of it can come first: each wait counts from the
     // piece's first sound.
-    const long fifth = rate / 5;
+    // Whether a fifth of a second has been heard since `mark` (a piece's
+    // first sound).
+    auto aFifthSince = [&](long Heard::*mark) {
+        const std::vector<int> at = heardSamples();
+        const long since = listen(at).*mark;
+        return since >= 0 && static_cast<long>(at.size()) - since > rate / 5;
+    };
     music.play(first.c_str(), 3);
-    ASSERT_TRUE(settleUntil(music, [&] {
-        const std::vector<int> at = heardSamples();
-        const Heard got = listen(at);
-        return got.start >= 0 && static_cast<long>(at.size()) - got.start > fifth;
-    })) << "the first piece never sounded for a fifth of a second";
+    ASSERT_TRUE(settleUntil(music, [&] { return aFifthSince(&Heard::start); }))
+        << "the first piece never sounded for a fifth of a second";
     music.play(second.c_str(), 3);
-    ASSERT_TRUE(settleUntil(music, [&] {
-        const std::vector<int> at = heardSamples();
-        const Heard got = listen(at);
-        return got.gapEnd >= 0 && static_cast<long>(at.size()) - got.gapEnd > fifth;
-    })) << "no silence and then the second piece for a fifth of a second";
+    ASSERT_TRUE(settleUntil(music, [&] { return aFifthSince(&Heard::gapEnd); }))
+        << "no silence and then the second piece for a fifth of a second";
     music.close();
 
     const std::vector<int> samples = heardSamples();
