@@ -27,14 +27,20 @@ fail() {
 # (Only where failures are not expected: set +e marks the places that are.)
 trap '[[ $- == *e* ]] && fail "unexpected failure at line $LINENO: $BASH_COMMAND"' ERR
 
-# Polls (at most ~20 s, or poll_tries times 50 ms) until the command succeeds.
-poll() {
-    local what=$1; shift
-    for _ in $(seq "${poll_tries:-400}"); do
+# Whether the command succeeds within TRIES tries, 50 ms apart.
+succeeds_within() {
+    local tries=$1; shift
+    for _ in $(seq "$tries"); do
         if "$@" >/dev/null 2>&1; then return 0; fi
         sleep 0.05
     done
-    fail "timed out waiting for: $what"
+    return 1
+}
+
+# Polls (at most ~20 s, or poll_tries times 50 ms) until the command succeeds.
+poll() {
+    local what=$1; shift
+    succeeds_within "${poll_tries:-400}" "$@" || fail "timed out waiting for: $what"
 }
 
 has_line() { grep -qF -- "$1" "$work/out"; }

@@ -48,8 +48,9 @@ cleanup() {
     if [ -n "$wm" ] && kill -0 "$wm" 2>/dev/null; then kill -TERM "$wm" 2>/dev/null || true; fi
     rm -rf "$work"
 }
-wm_running() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 x_server_answers() { timeout 5 xprop -root _NET_SUPPORTING_WM_CHECK; }
+wm_running() { x_server_answers | grep -q 'window id'; }
+wm_running_or_gone() { wm_running || ! kill -0 "$wm" 2>/dev/null; }
 # Once in about 25 runs the window manager never took the display, and the
 # test timed out on it; so the X server must answer first, each xprop is
 # bounded (a hung one counts as a miss), and an openbox that has exited, or
@@ -61,11 +62,7 @@ start_window_manager() {
         echo "--- openbox, start $attempt" >>"$work/wm.log"
         HOME=$work openbox --sm-disable >>"$work/wm.log" 2>&1 &
         wm=$!
-        for _ in $(seq 200); do
-            wm_running && return 0
-            kill -0 "$wm" 2>/dev/null || break
-            sleep 0.05
-        done
+        if succeeds_within 200 wm_running_or_gone && wm_running; then return 0; fi
         kill -TERM "$wm" 2>/dev/null || true
         wait "$wm" || echo "--- openbox ended with status $?" >>"$work/wm.log"
     done

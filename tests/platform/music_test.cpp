@@ -355,11 +355,9 @@ TEST_F(AudioDriver, TheSoundFadesOutAndInAroundAChangeOfPiece) {
         }
         return got;
     };
-    // The driver writes silence until a piece starts, and on a busy machine
-    // a fifth of a second of it can come first: each wait counts from the
-    // piece's first sound.
-    // Whether a fifth of a second has been heard since `mark` (a piece's
-    // first sound).
+    // Whether a fifth of a second has been heard since `mark`, a piece's
+    // first sound: the driver writes silence until a piece starts, and on a
+    // busy machine a fifth of a second of it can come first.
     auto aFifthSince = [&](long Heard::*mark) {
         const std::vector<int> at = heardSamples();
         const long since = listen(at).*mark;
