@@ -280,3 +280,13 @@ for (const [name, value, goal, before, met] of rows) {
   const verdict = met === null ? '' : met ? 'ok' : 'OVER';
   console.log(`  ${name.padEnd(width)}  ${value.padStart(10)}  ${goal.padEnd(11)} ${verdict.padEnd(4)} ${before}`);
 }
+// Each visit's time as well as their median: on a busy machine single
+// visits to the same site vary by some tenths of a second, and a median of
+// five may then fall either side of a goal.
+const each = (visits) =>
+  visits
+    .map((v) => v.title)
+    .sort((a, b) => a - b)
+    .map((time) => time.toFixed(0))
+    .join(' ');
+console.log(`  each visit to the title, ms: first ${each(first)}; second ${each(second)}`);

@@ -1,10 +1,12 @@
 // The page's first moments, the keyboard and the end: the hint until the
 // first key, then the title (the offscreen title's picture) and its music;
+// a font that comes last holds the game till it is in, and the title is
+// drawn in it as when nothing is late;
 // the game's keys never scroll the page; a key held while the page loses
 // focus is not stuck when it comes back; Escape ends the game and the page
-// offers to play again. The first two in each engine (the first with the
-// site served compressed, as hosts serve it); the end, a matter of the
-// page's own buttons, once, in Chromium.
+// offers to play again. The hint and the keys in each engine (the first
+// with the site served compressed, as hosts serve it); the late font and
+// the end, matters of the page's own order and buttons, once, in Chromium.
 import assert from 'node:assert/strict';
 import test from 'node:test';
 
@@ -62,6 +64,77 @@ for (const engine of ENGINES)
     );
     assert.deepEqual(complaints(logs), []);
   });
+
+// The title's first frame at frame 1, the clock taken before the game could
+// run a frame: `late` is answered only once the game has been made.
+async function titleWithLate(t, late) {
+  const { page, server, logs } = await openGame(t, {
+    query: '?debug&lang=en', // a proportional face: the browser's own differs from it
+    held: [late],
+    ready: false,
+    init: [[manualAnimationFrames]],
+  });
+  await page.evaluate(() => window.__raf.take());
+  return { page, server, logs };
+}
+
+// Runs the display till the game's first frame.
+const firstFrame = (page) =>
+  page.waitForFunction(
+    () => {
+      if (window.olvend.frames() === 0) window.__raf.run(1, 60);
+      return window.olvend.frames() > 0;
+    },
+    null,
+    { timeout: 30000, polling: 20 },
+  );
+
+test("while the title's font is on its way no frame runs and no key or tap counts; then the title is drawn as when the game is the last file in", async (t) => {
+  const font = 'fonts/olvend-pgothic.woff2';
+  const { page, server, logs } = await titleWithLate(t, font);
+  // The game compiled, the font still held.
+  await page.waitForFunction(
+    () => {
+      try {
+        return window.olvend.state().screen !== undefined;
+      } catch {
+        return false; // not made yet
+      }
+    },
+    null,
+    { timeout: 30000, polling: 20 },
+  );
+  // A tap, keys and display frames meanwhile, and the idle time in which
+  // the page makes texts ahead.
+  await page.mouse.click(400, 300);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  for (let i = 0; i < 10; i++) {
+    await page.evaluate(() => {
+      window.__raf.run(3, 60);
+      return new Promise((resolve) => {
+        requestIdleCallback(resolve, { timeout: 1000 });
+      });
+    });
+  }
+  assert.equal(await frames(page), 0, 'a frame ran before the font was in');
+  assert.equal(await visible(page, '#loading'), true, 'the loading screen went before the title');
+
+  server.release(font);
+  await firstFrame(page);
+  const now = await state(page);
+  assert.deepEqual([now.screen, now.titleCursor], [SCREEN.Title, 0], 'a tap or a key while loading moved the game');
+  assert.equal((await audio(page)).context, 'none', 'a tap or a key while loading started the sound');
+  const drawn = decodePng(await canvasPicture(page)).data;
+
+  // The same frame with the game itself the last file in.
+  const wasm = await titleWithLate(t, 'olvend.wasm');
+  wasm.server.release('olvend.wasm');
+  await firstFrame(wasm.page);
+  const reference = decodePng(await canvasPicture(wasm.page)).data;
+  assert.ok(Buffer.compare(drawn, reference) === 0, 'the title drawn after a late font differs');
+  assert.deepEqual(complaints(logs), []);
+});
 
 for (const engine of ENGINES)
   test(`${engine}: the game keys move the game, never the page`, async (t) => {
