@@ -2,7 +2,8 @@
 // profile, in headless Chromium against the site served on 127.0.0.1. Not a
 // test: it prints its figures beside their goals and exits 0 once measured.
 //
-//   node bench-mobile.mjs [RUNS]     (medians of RUNS visits, default 3)
+//   node bench-mobile.mjs [RUNS]     (medians of RUNS visits, default 3,
+//                                     and each visit's time to the title)
 //
 // The profile, set through CDP: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round
 // trip, the CPU 4x slower. The site is served as static hosts serve it, the

@@ -65,8 +65,8 @@ for (const engine of ENGINES)
     assert.deepEqual(complaints(logs), []);
   });
 
-// The title's first frame at frame 1, the clock taken before the game could
-// run a frame: `late` is answered only once the game has been made.
+// The page in English with `late` held (answered once the test releases
+// it), the display's clock the test's before the game can run a frame.
 async function titleWithLate(t, late) {
   const { page, server, logs } = await openGame(t, {
     query: '?debug&lang=en', // a proportional face: the browser's own differs from it
