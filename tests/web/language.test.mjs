@@ -29,6 +29,10 @@ function differing(a, b) {
 }
 const picture = (file) => decodePng(fs.readFileSync(path.join(ASSETS, 'img', file)));
 
+// The fonts a page's server was asked for, each once.
+const fontsAskedOf = (server) =>
+  [...new Set(server.requested.filter((file) => /^fonts\/.*\.woff2$/.test(file)))].sort();
+
 test("the choice: ?lang= first, else the first of the browser's languages the game has, by the desktop's rule", async () => {
   const { LANGUAGES, chooseLanguage } = await pageLanguages();
   const cases = [
@@ -266,14 +270,10 @@ for (const engine of ENGINES)
     assert.deepEqual(complaints(logs), []);
   });
 
-test("only the shown language's font is fetched, none before the script, and the worker keeps that one; a pick with the pointer loads another language", async (t) => {
+test("only the shown language's font is fetched, and the worker keeps that one; a pick with the pointer loads another language", async (t) => {
   const { fontOf } = await pageLanguages();
   const { page, server, logs } = await openGame(t, { query: '?debug&lang=ko' });
-  const preloaded = await page.evaluate(() =>
-    [...document.querySelectorAll('link[rel="preload"]')].map((link) => link.getAttribute('href')),
-  );
-  assert.ok(preloaded.length > 0 && !preloaded.some((href) => href.startsWith('fonts/')), `preloaded: ${preloaded}`);
-  const fontsAsked = () => [...new Set(server.requested.filter((file) => /^fonts\/.*\.woff2$/.test(file)))].sort();
+  const fontsAsked = () => fontsAskedOf(server);
   // The fonts in the worker's caches.
   const keptFonts = () =>
     page.evaluate(async () => {
@@ -297,8 +297,6 @@ test("only the shown language's font is fetched, none before the script, and the
   const variantsAsked = () => [...new Set(server.requested.filter((file) => /^img\/[^/]+\//.test(file)))].sort();
   await waitKept('img/ko/howtoplay.png');
   assert.deepEqual(variantsAsked(), ['img/ko/howtoplay.png']);
-  const asked = server.requested;
-  assert.ok(asked.indexOf(fontOf('ko')) > asked.indexOf('page.js'), `the font before the script: ${asked}`);
   assert.deepEqual(await keptFonts(), [fontOf('ko')]);
 
   // The pointer's pick (the browser's list): the page loads at once in English.
@@ -321,8 +319,11 @@ test("without ?lang the browser's language decides, as the desktop's locale does
     ['nl-NL', 'en'],
   ]) {
     await t.test(locale, async (tt) => {
-      const { page } = await openGame(tt, { query: '?debug', context: { ...DESKTOP, locale } });
+      const { page, server } = await openGame(tt, { query: '?debug', context: { ...DESKTOP, locale } });
       assert.deepEqual(await pageWords(page), await wordsIn(expected));
+      // The page's first script, which asks for the font ahead, chose the
+      // same language.
+      assert.deepEqual(fontsAskedOf(server), [(await pageLanguages()).fontOf(expected)]);
     });
   }
 });

@@ -1,7 +1,8 @@
 // The page's first moments, the keyboard and the end: the hint until the
 // first key, then the title (the offscreen title's picture) and its music;
-// a font that comes last holds the game till it is in, and the title is
-// drawn in it as when nothing is late;
+// what the title needs is asked for before the page's script is in, each
+// file once; a font that comes last holds the game till it is in, and the
+// title is drawn in it as when nothing is late;
 // the game's keys never scroll the page; a key held while the page loses
 // focus is not stuck when it comes back; Escape ends the game and the page
 // offers to play again. The hint and the keys in each engine (the first
@@ -24,6 +25,7 @@ import {
   startByKey,
   state,
   takeClock,
+  until,
   waitFrames,
 } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
@@ -62,6 +64,29 @@ for (const engine of ENGINES)
       faults.filter((f) => f.startsWith('picture')),
       [],
     );
+    assert.deepEqual(complaints(logs), []);
+  });
+
+// What the title needs: the game, the English font, the title's picture on
+// a screen of one pixel per CSS pixel.
+const TITLE_NEEDS = ['olvend.wasm', 'fonts/olvend-pgothic.woff2', 'img/Title 1.jpg'];
+
+for (const engine of ENGINES)
+  test(`${engine}: what the title needs is asked for before the page's script is in, and fetched once`, async (t) => {
+    // With no page.js at all: by the page's own first script.
+    const alone = await openGame(t, { engine, query: '?debug&lang=en', missing: ['page.js'], ready: false });
+    await until(
+      () => TITLE_NEEDS.every((file) => alone.server.requested.includes(file)),
+      `${TITLE_NEEDS} asked for without page.js: ${alone.server.requested}`,
+    );
+    // With it, the page takes those answers rather than ask again.
+    const { page, logs } = await openGame(t, { engine, query: '?debug&lang=en' });
+    const fetched = await page.evaluate(() =>
+      performance.getEntriesByType('resource').map((entry) => decodeURI(new URL(entry.name).pathname.slice(1))),
+    );
+    for (const file of TITLE_NEEDS) {
+      assert.equal(fetched.filter((name) => name === file).length, 1, `${file} fetched: ${fetched.join(', ')}`);
+    }
     assert.deepEqual(complaints(logs), []);
   });
 

@@ -372,10 +372,16 @@ def write_js(fonts, languages, template):
             'locales': language['locales'].split(),
             'words': {name: own[name] for name in japanese},
         })
+    choices = [{'code': language['code'], 'locales': language['locales'], 'font': {'shipped': language['font']['shipped']}}
+               for language in table]
     return ('// Written by the build (tools/po/po_tables.py) from po/: change it there.\n'
             '// Each language: its code, its own name, its font, the user languages it\n'
             "// is chosen for, and the page's own words by name (start, ended...).\n"
-            f'export const LANGUAGES = {json.dumps(table, ensure_ascii=False, indent=1)};\n')
+            f'export const LANGUAGES = {json.dumps(table, ensure_ascii=False, indent=1)};\n'
+            '// The same languages in the same order with only what the page chooses\n'
+            "// its language and font by, for its first script (early.js), which the\n"
+            '// page carries in itself and every visit fetches.\n'
+            f'export const CHOICES = {json.dumps(choices, ensure_ascii=False)};\n')
 
 
 def write_if_changed(path, text):

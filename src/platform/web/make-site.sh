@@ -158,7 +158,7 @@ for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/first/* "$site"/im
     printf '%s\t%s\n' "$(rank "$path")" "$path" >>"$listed"
 done
 manifest=""
-preload=""
+title=""
 # A screen this dense mostly draws the title at twice img/'s size or more.
 stand_in_media="(min-resolution: 1.5dppx)"
 tab=$(printf '\t')
@@ -167,30 +167,46 @@ while IFS="$tab" read -r order path; do
     size=$(wc -c < "$site/$path" | tr -d ' ')
     quoted=$(printf '%s' "$path" | sed 's/\\/\\\\/g; s/"/\\"/g')
     manifest=${manifest:+$manifest,}$(printf '["%s",%s,%s]' "$quoted" "$size" "$order")
-    # What the title needs starts with the page itself, before its scripts
-    # run; but for the font, which the script chooses by the language, and
-    # the denser pictures, which it chooses by the screen.
-    # The title's picture is preloaded in one of two files, by the screen's
-    # pixel density: its stand-in on a dense screen, img/'s on the others
-    # (page.js asks the same media query which to draw first).
+    # What the title needs is asked for by the page's first script
+    # (early.js), but for the font, which it chooses by the language, and
+    # the denser pictures, which page.js chooses by the screen. The title's
+    # picture in one of two files, by the screen's pixel density: its
+    # stand-in on a dense screen, img/'s on the others.
     if [ "$order" = 0 ] && [ "${path#fonts/}" = "$path" ] && [ "${path#img@}" = "$path" ]; then
-        href=$(printf '%s' "$path" | sed 's/%/%25/g; s/ /%20/g; s/"/%22/g; s/&/\&amp;/g')
         plain=${path#img/}
         media=""
         if [ "${path#first/}" != "$path" ]; then
-            media=" media=\"$stand_in_media\" data-stand-in"
+            media=$stand_in_media
         elif [ "$plain" != "$path" ] && [ -f "$site/first/${plain%.*}.webp" ]; then
-            media=" media=\"not all and $stand_in_media\""
+            media="not all and $stand_in_media"
         fi
-        preload="$preload<link rel=\"preload\" href=\"$href\" as=\"fetch\" crossorigin$media>"
+        title=${title:+$title,}$(printf '["%s","%s"]' "$quoted" "$media")
     fi
 done <"$listed.sorted"
+fonts=$( (cd "$site" && find fonts -name '*.woff2' 2>/dev/null) | LC_ALL=C sort | sed 's/.*/"&"/' | paste -sd, -)
+# The page's first script, in the page itself: it waits for no file. Named
+# in the page's policy by its digest, as the policy lets no other inline
+# script run.
+esbuild "$modules/early.js" --bundle --format=iife --minify --charset=utf8 --log-level=warning \
+    --define:TITLE="[$title]" --define:FONTS="[$fonts]" --outfile="$modules/early.min.js"
+early=$(cat "$modules/early.min.js")
+case $early in
+    *"</"*)
+        echo "make-site.sh: early.js holds \"</\", which would end its script in the page" >&2
+        exit 1
+        ;;
+esac
+digest=$(printf '%s' "$early" | python3 -c 'import base64, hashlib, sys; print(base64.b64encode(hashlib.sha256(sys.stdin.buffer.read()).digest()).decode())')
 # Spliced in as plain text: a file name may hold any of sed's or gsub's
-# special characters ("/", "&").
-awk -v pack="[$manifest]" -v preload="$preload" -v version="$version" '{
-        at = index($0, "@PACK@"); if (at > 0) $0 = substr($0, 1, at - 1) pack substr($0, at + 6)
-        at = index($0, "@PRELOAD@"); if (at > 0) $0 = substr($0, 1, at - 1) preload substr($0, at + 9)
-        at = index($0, "@VERSION@"); if (at > 0) $0 = substr($0, 1, at - 1) version substr($0, at + 9)
+# special characters ("/", "&"), and the script backslashes, which awk's -v
+# would take as escapes (ENVIRON takes them as they are).
+PACK="[$manifest]" EARLY=$early EARLY_DIGEST=$digest VERSION=$version awk '{
+        n = split("PACK EARLY EARLY_DIGEST VERSION", names, " ")
+        for (i = 1; i <= n; i++) {
+            mark = "@" names[i] "@"
+            at = index($0, mark)
+            if (at > 0) $0 = substr($0, 1, at - 1) ENVIRON[names[i]] substr($0, at + length(mark))
+        }
         print }' \
     "$here/site/index.html" >"$site/index.html"
 "$here/stamp-site.sh" "$site"

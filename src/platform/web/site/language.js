@@ -50,6 +50,9 @@ export function chooseLanguage(search, preferred, languages) {
   return ENGLISH;
 }
 
+// The file of a language's font on the site.
+export const fontPath = (language) => `fonts/${language.font.shipped}.woff2`;
+
 // A language's code as the page's lang attributes take it: "zh_TW" -> "zh-TW".
 export const tagOf = (code) => code.replace(/_/g, '-');
 

@@ -138,8 +138,18 @@ const VARIANT = /^img\/([^/]+)\/(.+)$/;
 // whose kept copy (the service worker's) may hold the title's sharper
 // picture already. onProgress() is called as bytes come in (see progress()).
 // standIn: whether the title is first shown from its stand-in, where it has
-// one (on a dense screen: page.js).
-export function loadPack(everything, font, language, onProgress = () => {}, build = null, standIn = false) {
+// one (on a dense screen: page.js). ahead: file -> the Promise of its
+// Response (or of null: no network), for files asked for ahead of the page's
+// script (early.js); each is taken once, in place of a fetch.
+export function loadPack(
+  everything,
+  font,
+  language,
+  onProgress = () => {},
+  build = null,
+  standIn = false,
+  ahead = new Map(),
+) {
   // img/NAME -> img/CODE/NAME for the pictures this language has its own of.
   const variantOf = new Map();
   for (const [path] of everything) {
@@ -225,18 +235,51 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     onProgress();
   };
 
+  // The answer for `file` (the one asked for ahead, the first time), or an
+  // Error whose message says why there is none.
+  async function fetchFile(file) {
+    const early = ahead.get(file);
+    ahead.delete(file);
+    let response;
+    try {
+      response = await (early ?? fetch(encodeURI(file)));
+    } catch (error) {
+      response = null;
+    }
+    if (response === null) throw new Error('cannot fetch (network error)');
+    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    return response;
+  }
+
+  // The game's wasm, compiled (a WebAssembly.Module) as it streams in: off
+  // the page's thread and done about when its last byte is in. Read whole
+  // and then compiled, on a phone's first visit the title waited a further
+  // fifth of a second and more for it. Its bytes are counted for the
+  // progress as they pass; it is taken as wasm whatever type the host names.
+  async function fetchModule(key) {
+    const response = await fetchFile(key);
+    if (!response.body || !WebAssembly.compileStreaming)
+      return WebAssembly.compile(await fetchBytes(key, key, response));
+    let length = 0;
+    const counted = new TransformStream({
+      transform(chunk, out) {
+        length += chunk.length;
+        note(key, length);
+        out.enqueue(chunk);
+      },
+    });
+    const streamed = new Response(response.body.pipeThrough(counted), {
+      headers: { 'Content-Type': 'application/wasm' },
+    });
+    return WebAssembly.compileStreaming(streamed);
+  }
+
   // The bytes of `file` (by default `key`'s, its language's variant's for a
   // picture that has one), counted under `key`; or an Error whose message
   // says why not. kept: the file's response from the kept site, if read
   // from there already.
   async function fetchBytes(key, file = variantOf.get(key) ?? key, kept = null) {
-    let response = kept;
-    try {
-      response ??= await fetch(encodeURI(file));
-    } catch (error) {
-      throw new Error('cannot fetch (network error)');
-    }
-    if (!response.ok) throw new Error(`HTTP ${response.status}`);
+    const response = kept ?? (await fetchFile(file));
     if (!response.body || !response.body.getReader) {
       const whole = new Uint8Array(await response.arrayBuffer());
       note(key, whole.length);
@@ -350,7 +393,7 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
     let loaded;
     asked.add(path);
     if (path === 'olvend.wasm') {
-      wasm = fetchBytes(path);
+      wasm = fetchModule(path);
       loaded = wasm.catch(() => {});
     } else if (path.startsWith('fonts/')) {
       loaded = loadFont(path);
@@ -391,16 +434,10 @@ export function loadPack(everything, font, language, onProgress = () => {}, buil
   // A title's picture: from the set the screen wants where the site's kept
   // copy has it (it comes from this machine, so the title waits for it
   // rather than show a smaller one first), read straight from there; else
-  // from its stand-in or img/ (firstAt). The one index.html preloaded is
-  // read all the same (from the kept copy), or the browser warns that its
-  // preload went unused.
+  // from its stand-in or img/ (firstAt).
   async function loadTitlePicture(path) {
-    const preloaded = fileOf(path, firstAt.get(path));
     const kept = (await keptTitles.get(fileOf(path, density))) ?? null;
     if (kept === null) return load(path, firstAt.get(path));
-    fetch(encodeURI(preloaded))
-      .then((response) => response.arrayBuffer())
-      .catch(() => {});
     firstAt.set(path, density);
     return load(path, density, kept);
   }

@@ -1,5 +1,6 @@
 // The page around the game. It loads the site's files in the order the
-// player needs them (pack.js), with the loading screen (loading.js), starts
+// player needs them (pack.js; the first of them asked for already by the
+// page's own first script, early.js), with the loading screen (loading.js), starts
 // the compiled game (olvend.js + olvend.wasm) once the title's files are in,
 // holds it while a picture it draws is still on its way (frame-record.js),
 // mirrors what it shows into words for screen readers (reader.js), keeps the
@@ -15,7 +16,7 @@
 import { exposeDebugHooks } from './debug.js';
 import { makeFrameRecord } from './frame-record.js';
 import { makeLanguageMenu } from './language-menu.js';
-import { chooseLanguage, tagOf } from './language.js';
+import { chooseLanguage, fontPath, tagOf } from './language.js';
 import { LANGUAGES } from './languages.js';
 import { fullscreenAllowed, makeLayout, toggleFullscreen, touchFirst } from './layout.js';
 import { makeLoading } from './loading.js';
@@ -39,7 +40,7 @@ const framed = window.self !== window.top;
 const languageIndex = chooseLanguage(location.search, navigator.languages ?? [navigator.language], LANGUAGES);
 const language = LANGUAGES[languageIndex];
 const { words } = language;
-const font = { ...language.font, path: `fonts/${language.font.shipped}.woff2` };
+const font = { ...language.font, path: fontPath(language) };
 document.documentElement.lang = tagOf(language.code);
 // The page's own words in the language's face too, once it is in (pack.js).
 document.documentElement.style.setProperty('--language-font', `"${font.family}"`);
@@ -51,10 +52,10 @@ const languageMenu = makeLanguageMenu(el('language'), LANGUAGES, languageIndex, 
 const loading = makeLoading(el('loading'));
 let waitingForFile = false;
 const build = document.querySelector('meta[name="olvend-build"]').content;
-// On a dense screen the title is first shown from its stand-in (pack.js),
-// which index.html preloads on the screens its media query names.
-const standInPreload = document.querySelector('link[rel="preload"][data-stand-in]');
-const standIn = standInPreload !== null && window.matchMedia(standInPreload.media).matches;
+// What index.html's own script (early.js) asked for ahead, and whether the
+// title is first shown from its stand-in (pack.js); nothing where it did
+// not run.
+const early = window.olvendEarly ?? { asked: new Map(), standIn: false };
 const pack = loadPack(
   JSON.parse(el('pack').textContent),
   font,
@@ -64,7 +65,8 @@ const pack = loadPack(
     loading.set(waitingForFile ? progress.all : progress.title);
   },
   build,
-  standIn,
+  early.standIn,
+  early.asked,
 );
 const screen = makeScreen(el('screen'), pack, font);
 const record = makeFrameRecord(screen);
@@ -161,8 +163,7 @@ const runtime = import('./olvend.js')
         page,
         instantiateWasm(imports, receive) {
           pack.wasm
-            .then((bytes) => WebAssembly.instantiate(bytes, imports))
-            .then((result) => receive(result.instance, result.module))
+            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
             .catch((error) => failed(`olvend.wasm: ${error.message || error}`));
           return {};
         },

@@ -1,0 +1,38 @@
+// Asks for what the title needs the moment the page is read: the game's
+// wasm, the language's font and, on a first visit, the title's picture.
+// page.js comes a round trip and its own download later; pack.js takes
+// these answers (window.olvendEarly) rather than ask again. Asked for here,
+// not preloaded by links in index.html: a link cannot say which language's
+// font, and WebKit fetched a file preloaded for a script's fetch() twice.
+//
+// Run from index.html's head, in the page itself (make-site.sh puts it
+// there and names its digest in the page's policy), so that it waits for
+// no file; the site's files it needs to know of are written in as TITLE
+// (what the title needs but the fonts, each with the media query of the
+// screens it is for, or "") and FONTS (the fonts on the site).
+/* global TITLE, FONTS */
+import { chooseLanguage, fontPath } from './language.js';
+import { CHOICES } from './languages.js';
+
+const asked = new Map(); // file -> the Promise of its Response, or of null (no network)
+const ask = (file) =>
+  asked.set(
+    file,
+    fetch(encodeURI(file)).catch(() => null),
+  );
+
+// On a dense screen the title is first shown from its stand-in (first/),
+// the file TITLE names for the screens its media query names. On a later
+// visit the title's sharper picture is read from the site's kept copy
+// instead (pack.js), and none is asked for here.
+const kept = Boolean(navigator.serviceWorker?.controller);
+let standIn = false;
+for (const [file, media] of TITLE) {
+  if (media !== '' && !window.matchMedia(media).matches) continue;
+  standIn ||= file.startsWith('first/');
+  if (file.endsWith('.wasm') || !kept) ask(file);
+}
+const language = CHOICES[chooseLanguage(location.search, navigator.languages ?? [navigator.language], CHOICES)];
+// A font the site lacks is page.js's to report.
+if (FONTS.includes(fontPath(language))) ask(fontPath(language));
+window.olvendEarly = { asked, standIn };
