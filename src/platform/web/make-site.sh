@@ -159,6 +159,7 @@ for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/first/* "$site"/im
 done
 manifest=""
 title=""
+fonts=""
 # A screen this dense mostly draws the title at twice img/'s size or more.
 stand_in_media="(min-resolution: 1.5dppx)"
 tab=$(printf '\t')
@@ -167,6 +168,9 @@ while IFS="$tab" read -r order path; do
     size=$(wc -c < "$site/$path" | tr -d ' ')
     quoted=$(printf '%s' "$path" | sed 's/\\/\\\\/g; s/"/\\"/g')
     manifest=${manifest:+$manifest,}$(printf '["%s",%s,%s]' "$quoted" "$size" "$order")
+    if [ "${path#fonts/}" != "$path" ]; then
+        fonts=${fonts:+$fonts,}$(printf '"%s"' "$quoted")
+    fi
     # What the title needs is asked for by the page's first script
     # (early.js), but for the font, which it chooses by the language, and
     # the denser pictures, which page.js chooses by the screen. The title's
@@ -183,7 +187,6 @@ while IFS="$tab" read -r order path; do
         title=${title:+$title,}$(printf '["%s","%s"]' "$quoted" "$media")
     fi
 done <"$listed.sorted"
-fonts=$( (cd "$site" && find fonts -name '*.woff2' 2>/dev/null) | LC_ALL=C sort | sed 's/.*/"&"/' | paste -sd, -)
 # The page's first script, in the page itself: it waits for no file. Named
 # in the page's policy by its digest, as the policy lets no other inline
 # script run.
