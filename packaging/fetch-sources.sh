@@ -23,15 +23,9 @@ mkdir -p "$WORK/apt/lists/partial" "$WORK/apt/cache/archives/partial" "$WORK/apt
 rm -rf "$WORK/src" "$WORK/versions"
 mkdir -p "$WORK/src"
 
-# The machine's own archive (the first deb822 or one-line entry for Debian),
-# with the same suites, as deb-src.
-uri=$(grep -hsE '^URIs:.*debian/?$' /etc/apt/sources.list.d/*.sources | head -1 | awk '{print $2}')
-suites=$(grep -hsE -A1 '^URIs:.*debian/?$' /etc/apt/sources.list.d/*.sources | grep -m1 '^Suites:' | cut -d' ' -f2-)
-if [ -z "$uri" ]; then
-  uri=$(grep -hsE '^deb +(\[[^]]*\] +)?[a-z]+://[^ ]*debian/? ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list \
-        | head -1 | sed -E 's/^deb +(\[[^]]*\] +)?//' | awk '{print $1}')
-  suites=$(. /etc/os-release && echo "$VERSION_CODENAME")
-fi
+# The machine's own archive, with the same suites, as deb-src; Debian's own
+# where apt names none.
+read -r uri suites <<<"$("$(dirname "$0")/apt-archive.sh")" || true
 uri=${uri:-http://deb.debian.org/debian}
 suites=${suites:-$(. /etc/os-release && echo "$VERSION_CODENAME")}
 cat > "$WORK/apt/sources.list.d/olvend-src.sources" <<SRC

@@ -6,7 +6,7 @@
 namespace platform {
 
 int NullOutput::loadImage(const char* path) {
-    SDL_Surface* surface = decodeImage(pictureVariant(path).c_str(), kMaxImageSide);
+    SDL_Surface* surface = decodeImage(pictureVariant(path).c_str(), pictureLimit(width_, height_));
     if (surface == nullptr) return -1;
     SDL_FreeSurface(surface);
     return loaded_++;

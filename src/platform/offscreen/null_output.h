@@ -9,6 +9,10 @@ namespace platform {
 
 class NullOutput : public Output {
 public:
+    void configure(int width, int height, const char*) override {
+        width_ = width;
+        height_ = height;
+    }
     bool init() override { return true; }
     void shutdown() override {}
     void clear() override {}
@@ -23,6 +27,8 @@ public:
 
 private:
     int loaded_ = 0;
+    int width_ = 0;  // the game's screen, as configured before init
+    int height_ = 0;
 };
 
 }  // namespace platform

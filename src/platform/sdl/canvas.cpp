@@ -22,7 +22,6 @@ constexpr std::size_t kMaxCachedTexts = 1024;
 void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::string& fontFile) {
     renderer_ = renderer;
     SDL_RendererInfo info;
-    maxImageSide_ = kMaxImageSide;
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     width_ = width;
     height_ = height;
@@ -30,10 +29,11 @@ void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::str
     int outputHeight = height;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
     fitTo(outputWidth, outputHeight);
+    int maxTextureSide = 0;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
-        maxImageSide_ =
-            info.max_texture_width < info.max_texture_height ? info.max_texture_width : info.max_texture_height;
+        maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
     }
+    limit_ = pictureLimit(width, height, maxTextureSide);
     raster_.start(fontFile);
     sizeFont();
 }
@@ -188,11 +188,11 @@ DecodedImage Canvas::readAtScale(const std::string& path, int& density, bool qui
             denserHeight != height * density) {
             continue;
         }
-        DecodedImage decoded = readPicture(denser.c_str(), maxImageSide_, quiet);
+        DecodedImage decoded = readPicture(denser.c_str(), limit_, quiet);
         if (decoded.pixels != nullptr) return decoded;
     }
     density = 1;
-    return readPicture(path.c_str(), maxImageSide_, quiet);
+    return readPicture(path.c_str(), limit_, quiet);
 }
 
 // Reads the image's file and makes its textures (warmed: see warm); false
@@ -223,16 +223,19 @@ bool Canvas::make(Image& image, bool warmed) {
 
 // A texture of `pixels` (the image's file, at its density) at the scale
 // things are made at, and its size. Copied as it is where its density is
-// the scale; resampled otherwise. A failure there (a texture too large for
-// the renderer, say) falls back on the pixels as they are, stretched when
-// drawn.
+// the scale; resampled otherwise, unless the copy would be larger than a
+// picture may be (a large picture drawn at a large scale), so that no copy
+// takes more memory than the largest picture. A failure there (a texture
+// too large for the renderer, say) falls back on the pixels as they are,
+// stretched when drawn.
 SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, const Image& image, int& width, int& height) {
     const int wantedWidth = std::max(1, static_cast<int>(std::lround(image.width * madeScale_)));
     const int wantedHeight = std::max(1, static_cast<int>(std::lround(image.height * madeScale_)));
     width = wantedWidth;
     height = wantedHeight;
     SDL_Texture* texture = nullptr;
-    if (width != pixels->w || height != pixels->h) {
+    const bool fits = width <= limit_.width && height <= limit_.height;
+    if (fits && (width != pixels->w || height != pixels->h)) {
         SDL_Surface* resized = resampled(pixels, width, height, image.mode == SDL_BLENDMODE_BLEND);
         if (resized != nullptr) {
             texture = SDL_CreateTextureFromSurface(renderer_, resized);

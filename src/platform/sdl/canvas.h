@@ -94,7 +94,6 @@ public:
     SDL_Rect picture() const { return fit_.picture; }
 
     // The largest width or height of an image this canvas accepts.
-    int maxImageSide() const { return maxImageSide_; }
     bool hasFont() const { return raster_.hasFont(); }
     // The height of a character cell, at the scale the texts are made at.
     int fontHeight() const { return raster_.cellHeight(); }
@@ -171,7 +170,7 @@ private:
     void dropTexts();
 
     SDL_Renderer* renderer_ = nullptr;
-    int maxImageSide_ = 0;
+    PictureLimit limit_;  // the largest picture read, and any copy made of one
     std::vector<Image> images_;
     bool drawnSinceClear_ = true;  // false while the whole target is known to be black
     bool software_ = false;        // the renderer is SDL's software one

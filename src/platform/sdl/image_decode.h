@@ -1,18 +1,29 @@
 // Decoding an image file into an SDL surface, with the checks every face
-// makes: a header claiming more pixels than allowed is refused before
-// decoding, and any failure is one line on stderr naming the file.
+// makes: a header claiming more pixels than a picture of the game can have
+// is refused before decoding, and any failure is one line on stderr naming
+// the file.
 #pragma once
 
 #include <SDL.h>
 
 namespace platform {
 
-// The largest side accepted where the renderer states no limit of its own.
-inline constexpr int kMaxImageSide = 16384;
+// The largest picture read, in its file's pixels.
+struct PictureLimit {
+    int width = 0;
+    int height = 0;
+};
+
+// No picture is drawn larger than the game's screen, which the densest set
+// paints at PICTURE_DENSITY_MOST times its pixels; a file more than twice
+// that on a side is no picture of the game's (a slip in an editor, or a few
+// hundred kilobytes of PNG claiming gigabytes), and is refused from its
+// header before any memory goes to it. Never more than `maxTextureSide`, the
+// renderer's own limit (0 where it states none).
+PictureLimit pictureLimit(int screenWidth, int screenHeight, int maxTextureSide = 0);
 
 // The decoded image (free it with SDL_FreeSurface), or nullptr after one
-// line on stderr (none when `quiet`). `maxSide` bounds both the width and
-// the height.
-SDL_Surface* decodeImage(const char* path, int maxSide, bool quiet = false);
+// line on stderr (none when `quiet`).
+SDL_Surface* decodeImage(const char* path, PictureLimit limit, bool quiet = false);
 
 }  // namespace platform

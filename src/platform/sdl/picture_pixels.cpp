@@ -63,9 +63,9 @@ SDL_Surface* mirroredCopy(SDL_Surface* surface) {
 
 }  // namespace
 
-DecodedImage readPicture(const char* path, int maxSide, bool quiet) {
+DecodedImage readPicture(const char* path, PictureLimit limit, bool quiet) {
     DecodedImage decoded;
-    SDL_Surface* loaded = decodeImage(path, maxSide, quiet);
+    SDL_Surface* loaded = decodeImage(path, limit, quiet);
     if (loaded == nullptr) return decoded;
     const bool hasAlpha = loaded->format->Amask != 0 || SDL_HasColorKey(loaded);
     // A colour key (a palette image's transparent entry) becomes alpha here.

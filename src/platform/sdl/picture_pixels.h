@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/image_decode.h"
+
 namespace platform {
 
 // Pictures up to this many pixels get a mirrored twin. Sprites are what a
@@ -22,9 +24,9 @@ struct DecodedImage {
     bool binaryAlpha = false;         // every pixel's alpha is 0 or 255
 };
 
-// The picture in `path`, no side over `maxSide`; nullptr pixels after one
+// The picture in `path`, within `limit`; nullptr pixels after one
 // line on stderr (none when `quiet`).
-DecodedImage readPicture(const char* path, int maxSide, bool quiet = false);
+DecodedImage readPicture(const char* path, PictureLimit limit, bool quiet = false);
 void freeDecoded(DecodedImage& decoded);
 
 }  // namespace platform
