@@ -255,6 +255,80 @@ TEST_F(GamesMusic, ANewPieceStartsWhenTheOldHasFadedOut) {
     EXPECT_STREQ(music.playing(), "");
 }
 
+// The device goes away mid-piece (the sound server restarted): one line,
+// silence, a look for a device every two seconds (none the first time,
+// quietly), and then the piece the game plays by then, from where the
+// game's frames have brought it.
+TEST_F(GamesMusic, AfterTheDeviceWentAwayThePieceGoesOnFromWhereItWouldBe) {
+    struct Case {
+        const char* name;
+        std::function<void(platform::Music&, const std::string& title, const std::string& room)> meanwhile;
+        const char* expected;       // "title", "room" or "" for silence
+        int framesAskedBeforeBack;  // the frames the expected piece has run by its return
+    };
+    const Case cases[] = {
+        {"the same piece", [](platform::Music&, const std::string&, const std::string&) {}, "title", 240},
+        {"another piece asked for",
+         [](platform::Music& m, const std::string&, const std::string& r) { m.play(r.c_str(), 3); }, "room", 240},
+        {"stopped", [](platform::Music& m, const std::string&, const std::string&) { m.stop(); }, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        music.play(title.c_str(), 3);
+        ASSERT_TRUE(settleUntil(music, [] { return Mix_GetMusicPosition(nullptr) > 0.5; }));
+        const double before = Mix_GetMusicPosition(nullptr);
+        platform::ProblemLog heard;
+        music.deviceRemoved();
+        EXPECT_TRUE(music.lost());
+        EXPECT_FALSE(music.audible());
+        EXPECT_EQ(Mix_PlayingMusic(), 0);
+        c.meanwhile(music, title, room);
+        // The first look finds no device.
+        use("no-such-driver");
+        for (int frame = 0; frame < 120; ++frame) music.settle();
+        EXPECT_TRUE(music.lost());
+        use("dummy");
+        for (int frame = 0; frame < 119; ++frame) music.settle();
+        EXPECT_TRUE(music.lost()) << "looked for every frame";
+        music.settle();
+        ASSERT_FALSE(music.lost());
+        EXPECT_TRUE(music.audible());
+        ASSERT_EQ(heard.lines().size(), 1u) << heard.text();
+        EXPECT_TRUE(heard.has("the audio device went away")) << heard.text();
+        if (c.expected[0] == '\0') {
+            EXPECT_EQ(Mix_PlayingMusic(), 0);
+            EXPECT_STREQ(music.playing(), "");
+        } else {
+            EXPECT_EQ(music.playing(), std::string(c.expected) == "title" ? title : room);
+            EXPECT_EQ(Mix_PlayingMusic(), 1);
+            const double expected =
+                (std::string(c.expected) == "title" ? before : 0.0) + c.framesAskedBeforeBack / 60.0;
+            EXPECT_NEAR(Mix_GetMusicPosition(nullptr), expected, 0.25);
+        }
+        music.stop();
+        ASSERT_TRUE(settleUntil(music, [&] { return !music.fading(); }));
+    }
+}
+
+// Played once and ended while the device was gone: nothing comes back.
+TEST_F(GamesMusic, APiecePlayedOnceThatEndedMeanwhileStaysEnded) {
+    music.play(title.c_str(), 1);
+    ASSERT_TRUE(settleUntil(music, [] { return Mix_GetMusicPosition(nullptr) > 0.1; }));
+    const double length = Mix_MusicDuration(nullptr);
+    ASSERT_GT(length, 0.0);
+    platform::ProblemLog heard;
+    music.deviceRemoved();
+    use("no-such-driver");
+    for (int frame = 0; frame < static_cast<int>(length * 60.0) + 60; ++frame) music.settle();
+    EXPECT_TRUE(music.lost());
+    use("dummy");
+    for (int frame = 0; frame < 120 && music.lost(); ++frame) music.settle();
+    ASSERT_FALSE(music.lost());
+    EXPECT_STREQ(music.playing(), "");
+    EXPECT_EQ(Mix_PlayingMusic(), 0);
+    EXPECT_EQ(heard.lines().size(), 1u) << heard.text();
+}
+
 // A loud tone as a WAV file, which SDL2_mixer plays as music as it does MP3.
 std::string toneWav(const std::string& name, double hertz) {
     constexpr int kRate = 44100;

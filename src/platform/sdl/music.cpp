@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,22 +19,34 @@ void applyFade(void* fade, Uint8* stream, int bytes) { static_cast<MusicFade*>(f
 
 }  // namespace
 
+// Looked for again this often while the device is gone: each look starts
+// SDL's audio afresh (its drivers try their servers and devices), a few
+// milliseconds that a frame can spare now and then, not every frame.
+constexpr int kFramesBetweenLooks = 120;
+
 bool Music::open() {
     if (ready_) return true;
     tried_ = true;
+    return openDevice(false);
+}
+
+bool Music::openDevice(bool afterLoss) {
+    const bool quiet = afterLoss;  // a look for a device is no news
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        reportProblem(std::string("no audio device (") + SDL_GetError() + "); the game runs without music");
+        if (!quiet) reportProblem(std::string("no audio device (") + SDL_GetError() + "); the game runs without music");
         return false;
     }
     audioStarted_ = true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 2048) != 0) {
-        reportProblem(std::string("cannot open the audio device (") + Mix_GetError() +
-                      "); the game runs without music");
+        if (!quiet) {
+            reportProblem(std::string("cannot open the audio device (") + Mix_GetError() +
+                          "); the game runs without music");
+        }
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         audioStarted_ = false;
         return false;
     }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0 && !quiet) {
         reportProblem(std::string("no MP3 decoder (") + Mix_GetError() + "); the game runs without music");
     }
     ready_ = true;
@@ -43,6 +57,8 @@ bool Music::open() {
     int channels = 0;
     if (Mix_QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS) {
         fade_.setFormat(frequency, channels);
+        // Back mid-piece, the music rises from silence rather than cut in.
+        if (afterLoss) fade_.startSilent();
         Mix_SetPostMix(applyFade, &fade_);
     }
     fade_.fadeOut(muted_);
@@ -50,10 +66,67 @@ bool Music::open() {
 }
 
 void Music::settle() {
+    if (lost_) {
+        ++lostFrames_;
+        if (--framesToReopen_ <= 0) reopen();
+        return;
+    }
     // A device that stopped taking sound (unplugged, say) never finishes a
     // fade: after this many frames what played is stopped anyway.
     constexpr int kLongestFadeFrames = 30;
     finishFade(fading_ && ++fadeFrames_ > kLongestFadeFrames);
+}
+
+void Music::deviceRemoved() {
+    if (!ready_ || lost_) return;
+    reportProblem("the audio device went away; the music comes back when there is one again");
+    // What the player would hear next: the piece waiting for a fade if any,
+    // from its start; else what plays, from where the device stopped taking
+    // it (nothing, if it was fading out to end).
+    lostPath_[0] = '\0';
+    lostAtSeconds_ = 0.0;
+    if (next_ != nullptr) {
+        std::snprintf(lostPath_, sizeof lostPath_, "%s", nextPath_);
+        lostLoops_ = nextLoops_;
+    } else if (current_ != nullptr && !fading_) {
+        std::snprintf(lostPath_, sizeof lostPath_, "%s", playing_);
+        lostLoops_ = loops_;
+        lostAtSeconds_ = std::max(0.0, Mix_GetMusicPosition(current_));
+        if (Mix_PlayingMusic() == 0) lostPath_[0] = '\0';  // played once, and ended
+    }
+    lostFrames_ = 0;
+    close();
+    tried_ = true;  // a play() meanwhile does not try the device: settle() does
+    lost_ = true;
+    framesToReopen_ = kFramesBetweenLooks;
+}
+
+void Music::reopen() {
+    framesToReopen_ = kFramesBetweenLooks;
+    if (!openDevice(true)) return;
+    lost_ = false;
+    if (lostPath_[0] == '\0') return;
+    Mix_Music* music = Mix_LoadMUS(lostPath_);
+    if (music == nullptr) {
+        reportFileProblem(lostPath_, std::string("cannot play music \"") + lostPath_ + "\": " + Mix_GetError(),
+                          kWithoutMusic);
+        return;
+    }
+    // The game's frames went on while nothing was heard: the piece goes on
+    // from where they have brought it (round its loop, or not at all if a
+    // piece played once has ended meanwhile).
+    constexpr double kFramesPerSecond = 60.0;
+    double at = lostAtSeconds_ + lostFrames_ / kFramesPerSecond;
+    const double length = Mix_MusicDuration(music);
+    if (length > 0.0 && at >= length) {
+        if (lostLoops_ == 0) {
+            Mix_FreeMusic(music);
+            return;
+        }
+        at = std::fmod(at, length);
+    }
+    begin(music, lostLoops_, lostPath_);
+    if (current_ != nullptr && at > 0.0) Mix_SetMusicPosition(at);
 }
 
 void Music::close() {
@@ -73,6 +146,7 @@ void Music::close() {
         audioStarted_ = false;
     }
     tried_ = false;
+    lost_ = false;
 }
 
 void Music::release() {
@@ -92,10 +166,18 @@ void Music::play(const char* path, int playType) {
     if (file == nullptr) {
         reportFileProblem(path, std::string("cannot open music \"") + path + "\": " + std::strerror(errno),
                           kWithoutMusic);
+        lostPath_[0] = '\0';
         endCurrent();
         return;
     }
     std::fclose(file);
+    if (lost_) {
+        // Heard once a device is back, from its start counted from now.
+        std::snprintf(lostPath_, sizeof lostPath_, "%s", path);
+        lostLoops_ = playType == 3 ? -1 : 0;
+        lostAtSeconds_ = 0.0;
+        lostFrames_ = 0;
+    }
     if (!ready_) return;
     start(path, playType);
 }
@@ -123,6 +205,7 @@ void Music::start(const char* path, int playType) {
 
 void Music::begin(Mix_Music* music, int loops, const char* path) {
     current_ = music;
+    loops_ = loops;
     std::snprintf(playing_, sizeof playing_, "%s", path);
     if (Mix_PlayMusic(current_, loops) != 0) {
         reportFileProblem(path, std::string("cannot play music \"") + path + "\": " + Mix_GetError(), kWithoutMusic);
@@ -171,7 +254,10 @@ void Music::dropNext() {
     next_ = nullptr;
 }
 
-void Music::stop() { endCurrent(); }
+void Music::stop() {
+    lostPath_[0] = '\0';
+    endCurrent();
+}
 
 void Music::mute(bool muted) {
     muted_ = muted;

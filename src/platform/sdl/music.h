@@ -1,5 +1,10 @@
 // Background music through SDL2_mixer: one piece at a time, looped or once.
 // Without an audio device everything here is silent and the game goes on.
+// A device that goes away while the game runs (the sound server restarted,
+// a headset unplugged) is told once; the device is then looked for again
+// every couple of seconds, and once one is there the piece the game plays
+// by then goes on from where it would have been, the game's frames having
+// counted the time.
 #pragma once
 
 #include <SDL.h>
@@ -20,9 +25,14 @@ public:
     // silent. True when music can be heard. The first play() opens it when
     // nothing has tried to yet.
     bool open();
-    // Once a frame: ends a finished fade, and starts what waited for it.
-    // Never waits.
+    // Once a frame: ends a finished fade, and starts what waited for it;
+    // after a device went away, now and then opens one again. Never waits
+    // (but for opening a device).
     void settle();
+    // The device the music plays on went away: one line, then silence until
+    // settle() finds a device again.
+    void deviceRemoved();
+    bool lost() const { return lost_; }
     void close();
 
     // Ends what plays, then plays `path`: playType 3 loops it, any other
@@ -46,6 +56,8 @@ public:
     bool fading() const { return fading_; }
 
 private:
+    bool openDevice(bool afterLoss);
+    void reopen();
     void start(const char* path, int playType);
     void begin(Mix_Music* music, int loops, const char* path);
     void beginFade();
@@ -58,6 +70,7 @@ private:
     bool paused_ = false;
     bool muted_ = false;
     Mix_Music* current_ = nullptr;
+    int loops_ = 0;  // current_'s
     char playing_[1024] = {};
     // Loaded and waiting for the fade of what plays to end.
     Mix_Music* next_ = nullptr;
@@ -68,6 +81,16 @@ private:
     MusicFade fade_;
     bool audioStarted_ = false;
     bool tried_ = false;  // open() has run since the last close()
+
+    // After the device went away: what the game plays meanwhile ("" for
+    // nothing), how far into it the music was when it went or it was asked
+    // for, and the frames since; the frames until the next look for a device.
+    bool lost_ = false;
+    char lostPath_[1024] = {};
+    int lostLoops_ = 0;
+    double lostAtSeconds_ = 0.0;
+    int lostFrames_ = 0;
+    int framesToReopen_ = 0;
 };
 
 }  // namespace platform

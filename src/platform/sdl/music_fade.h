@@ -18,6 +18,10 @@ public:
     // the sound as it is and silence counts as reached at once.
     void setFormat(int frequency, int channels);
 
+    // From silence: the next rise starts at 0. Only while nothing applies
+    // the fade (before the device's mixing is handed to apply()).
+    void startSilent() { gain_ = 0.0f; }
+
     // On the game's thread: towards silence (true) or full sound (false).
     void fadeOut(bool out);
     // Whether the last fadeOut(true) has reached silence: every sample the

@@ -188,6 +188,11 @@ void SdlWindow::handle(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: key(event.key); break;
+        // An output SDL has open (which is not 0) is the music's: nothing
+        // else opens one.
+        case SDL_AUDIODEVICEREMOVED:
+            if (event.adevice.iscapture == 0 && event.adevice.which != 0) music_.deviceRemoved();
+            break;
         default: pad_.handle(event); break;
     }
 }
