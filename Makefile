@@ -295,6 +295,20 @@ test-linux: linux build
 	OLVEND_LINUX_CACHE=$(LINUX_CACHE) bash tests/linux/portable_e2e.sh \
 	  $$(ls $(LINUX_BUILD)/olvend-*-linux-x86_64.tar.gz) $(BUILD)/tools/olvend-replay assets
 
+# The same tarball for 64-bit ARM Linux,
+# build-linux-arm64/olvend-VERSION-linux-arm64.tar.gz, cross-built in a
+# Debian 11 root with arm64 beside amd64; and the arm64 Debian package,
+# build-deb-arm64/olvend_VERSION_arm64.deb, cross-built in a Debian 12 root
+# against Debian's own SDL2 family for arm64 (docs/linux.md).
+LINUX_ARM64_BUILD ?= build-linux-arm64
+DEB_ARM64_BUILD ?= build-deb-arm64
+.PHONY: linux-arm64 deb-arm64 test-linux-arm64
+linux-arm64: deps
+	OLVEND_LINUX_CACHE='$(LINUX_CACHE)' JOBS=$(JOBS) packaging/linux/build.sh $(LINUX_ARM64_BUILD) arm64
+
+deb-arm64: deps
+	OLVEND_LINUX_CACHE='$(LINUX_CACHE)' JOBS=$(JOBS) packaging/linux/deb-arm64.sh $(DEB_ARM64_BUILD)
+
 # The version written once is the one each download says, everywhere it is
 # read (tools/release/check-versions.sh).
 test-versions: package linux windows web

@@ -7,13 +7,17 @@
 #   build-deps.sh linux CACHE_ROOT     x86-64 Linux, built in a Debian 11 root
 #                                      (linux/make-root.sh) with its g++ 10
 #                                      and glibc 2.31
+#   build-deps.sh linux-arm64 CACHE_ROOT
+#                                      64-bit ARM Linux, cross-built in a
+#                                      Debian 11 root the same way
 #
 # Prints the prefix it built (or found) on stdout: CACHE_ROOT/<the versions>
-# for Windows, CACHE_ROOT/linux/<the versions> for Linux; a second run finds
-# it and builds nothing. The sources are Debian's, checked
+# for Windows, CACHE_ROOT/linux/<the versions> for Linux,
+# CACHE_ROOT/linux-arm64/<the versions> for ARM; a second run finds it and
+# builds nothing. The sources are Debian's, checked
 # (fetch-sources.sh).
 #
-# On Linux, SDL's video and sound back ends (X11, Wayland, PulseAudio,
+# On Linux (either), SDL's video and sound back ends (X11, Wayland, PulseAudio,
 # PipeWire, ALSA) are not linked: SDL loads whichever the system has when the
 # game starts, so a system without one of them still starts the game.
 #
@@ -38,8 +42,8 @@ PACKAGES=(
 # Bump when the build options below change, so the cache is rebuilt.
 RECIPE=2
 
-TARGET=${1:?usage: build-deps.sh windows|linux CACHE_ROOT}
-CACHE_ROOT=${2:?usage: build-deps.sh windows|linux CACHE_ROOT}
+TARGET=${1:?usage: build-deps.sh windows|linux|linux-arm64 CACHE_ROOT}
+CACHE_ROOT=${2:?usage: build-deps.sh windows|linux|linux-arm64 CACHE_ROOT}
 JOBS=${JOBS:-2}
 HERE=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$CACHE_ROOT"
@@ -53,17 +57,20 @@ windows)
   CONFIGURE=(-DCMAKE_TOOLCHAIN_FILE="$HERE/windows/mingw-w64.cmake")
   SDL_OPTIONS=(-DSDL2_DISABLE_SDL2MAIN=OFF -DSDL_RENDER_D3D=ON)
   OUT=$CACHE_ROOT ;;
-linux)
+linux | linux-arm64)
   # Built in the Debian 11 root, the cache bound at the same path inside.
-  build_root=$("$HERE/linux/make-root.sh" "$CACHE_ROOT" bullseye build)
-  RUN=("$HERE/linux/in-root.sh" "$build_root" --bind "$CACHE_ROOT" --)
+  arch=amd64
+  [ "$TARGET" = linux-arm64 ] && arch=arm64
+  build_root=$("$HERE/linux/make-root.sh" "$CACHE_ROOT" bullseye build "$arch")
+  RUN=("$HERE/linux/in-root.sh" "$build_root" --bind "$CACHE_ROOT" --bind "$HERE/linux" --)
   CONFIGURE=(-DCMAKE_POSITION_INDEPENDENT_CODE=ON)
+  [ "$arch" = arm64 ] && CONFIGURE+=(-DCMAKE_TOOLCHAIN_FILE="$HERE/linux/aarch64-linux-gnu.cmake")
   SDL_OPTIONS=(-DSDL_X11_SHARED=ON -DSDL_WAYLAND_SHARED=ON -DSDL_WAYLAND_LIBDECOR=OFF
                -DSDL_PULSEAUDIO_SHARED=ON -DSDL_PIPEWIRE_SHARED=ON -DSDL_ALSA_SHARED=ON
                -DSDL_JACK=OFF -DSDL_SNDIO=OFF -DSDL_ESD=OFF -DSDL_ARTS=OFF -DSDL_NAS=OFF
                -DSDL_KMSDRM=OFF -DSDL_RPI=OFF -DSDL_IBUS=OFF -DSDL_LIBSAMPLERATE=OFF)
-  OUT=$CACHE_ROOT/linux ;;
-*) echo "build-deps.sh: no target $TARGET (windows or linux)" >&2; exit 2 ;;
+  OUT=$CACHE_ROOT/$TARGET ;;
+*) echo "build-deps.sh: no target $TARGET (windows, linux or linux-arm64)" >&2; exit 2 ;;
 esac
 
 key=""
