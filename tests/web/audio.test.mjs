@@ -71,6 +71,23 @@ for (const engine of ENGINES)
     );
   });
 
+// The system stops the page's sound on its own (a phone call, another app
+// taking the audio): the next key press starts it again.
+for (const engine of ENGINES)
+  test(`${engine}: sound the system stopped comes back at the next key`, async (t) => {
+    const { page } = await openGame(t, { engine, init: [[watchAudio]] });
+    await startByKey(page);
+    await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
+    await page.evaluate(() => window.__audio.sources[0].context.suspend());
+    await page.waitForFunction(() => window.olvend.audio().context === 'suspended', null, {
+      timeout: 10000,
+      polling: 20,
+    });
+    // A key the game does not use.
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.olvend.audio().playing, null, { timeout: 10000, polling: 20 });
+  });
+
 // Changing pieces (the title's to the room's) and muting never cut a
 // waveform: the old piece ramps down to silence and stops only then, the new
 // one starts after it and rises, and M ramps the whole mix. Each ramp lasts

@@ -4,7 +4,9 @@
 // the track the game asks for waits. A track change fades the old one out
 // over 20 ms before the new one rises over 20 ms; M mutes and unmutes through
 // the same 20 ms ramp, as on the desktop, so neither clicks; a held page
-// suspends it all.
+// suspends it all. The system may stop the sound on its own (a phone call,
+// another app taking the audio: WebKit's 'interrupted', or 'suspended'):
+// the next key, tap or return to the page starts it again.
 import { report } from './report.js';
 
 const FADE_SECONDS = 0.02;
@@ -86,9 +88,15 @@ export function makeSound(tracks, files) {
       }
     },
 
-    // The first key press or tap lets sound start. True for that first one.
+    // The first key press or tap lets sound start. True for that first one;
+    // a later one starts again what the system stopped.
     gesture() {
-      if (gestured) return false;
+      if (gestured) {
+        if (audio !== null && !held && audio.state !== 'running' && audio.state !== 'closed') {
+          audio.resume().catch(() => {});
+        }
+        return false;
+      }
       gestured = true;
       try {
         audio = new AudioContext();
