@@ -151,6 +151,7 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory test-windows
 	$(MAKE) --no-print-directory test-linux
+	$(MAKE) --no-print-directory test-linux-arm64
 	$(MAKE) --no-print-directory test-sanitized
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 	$(MAKE) --no-print-directory test-web
@@ -308,6 +309,16 @@ linux-arm64: deps
 
 deb-arm64: deps
 	OLVEND_LINUX_CACHE='$(LINUX_CACHE)' JOBS=$(JOBS) packaging/linux/deb-arm64.sh $(DEB_ARM64_BUILD)
+
+# Both played under Debian's qemu-user, unpacked into a cache and never
+# registered with the machine (tests/linux/fetch-qemu.sh), in clean arm64
+# roots: the tarball in Debian 11, 12 and 13, the package in Debian 12 with
+# its Depends (tests/linux/portable_e2e.sh).
+test-linux-arm64: linux-arm64 deb-arm64 build
+	OLVEND_LINUX_CACHE='$(LINUX_CACHE)' bash tests/linux/portable_e2e.sh \
+	  $$(ls $(LINUX_ARM64_BUILD)/olvend-*-linux-arm64.tar.gz) $(BUILD)/tools/olvend-replay assets
+	OLVEND_LINUX_CACHE='$(LINUX_CACHE)' bash tests/linux/portable_e2e.sh \
+	  $$(ls $(DEB_ARM64_BUILD)/olvend_*_arm64.deb) $(BUILD)/tools/olvend-replay assets
 
 # The version written once is the one each download says, everywhere it is
 # read (tools/release/check-versions.sh).

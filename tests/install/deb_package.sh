@@ -29,14 +29,7 @@ debs=("$work"/pkg/olvend_*.deb)
 deb=${debs[0]}
 
 echo "$name: lintian"
-# Errors and warnings fail; informational tags are printed and allowed.
-set +e
-lintian --allow-root --display-info --fail-on error,warning "$deb" >"$work/lintian" 2>&1
-lintian_status=$?
-set -e
-sed "s/^/$name: lintian: /" "$work/lintian"
-[ "$lintian_status" = 0 ] || fail "lintian failed ($lintian_status)"
-grep -q '^[EW]: ' "$work/lintian" && fail "lintian reports errors or warnings"
+lintian_clean "$deb"
 
 field() { dpkg-deb -f "$deb" "$1"; }
 version=$(field Version)

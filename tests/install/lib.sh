@@ -36,6 +36,19 @@ rmse() {
     sed -n 's/.*(\([0-9.e-]*\)).*/\1/p' <<<"$out"
 }
 
+# Lintian on a package: errors and warnings fail, informational tags are
+# printed and allowed.
+lintian_clean() {
+    local status
+    set +e
+    lintian --allow-root --display-info --fail-on error,warning "$1" >"$work/lintian" 2>&1
+    status=$?
+    set -e
+    sed "s/^/$e2e_name: lintian: /" "$work/lintian"
+    [ "$status" = 0 ] || fail "lintian failed ($status)"
+    if grep -q '^[EW]: ' "$work/lintian"; then fail "lintian reports errors or warnings"; fi
+}
+
 # True when $1 < $2 (decimal numbers).
 less_than() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 

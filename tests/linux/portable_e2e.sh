@@ -1,31 +1,52 @@
 #!/usr/bin/env bash
-# The portable Linux tarball as players get it. Its binary needs no glibc
-# symbol newer than 2.31 and no shared library but glibc's. Then, unpacked,
-# it is played in clean minimal roots of Debian 11, 12 and 13 (made with
-# mmdebstrap, cached) that hold what a desktop has and no more: the X11
-# client libraries and PulseAudio's client; no SDL, no fonts, no compiler.
-# In each, started from an unrelated directory, under Xvfb: its title
+# The Linux downloads as players get them: the portable tarball, for x86-64
+# or 64-bit ARM, and the arm64 Debian package.
+#
+# The tarball's binary needs no glibc symbol newer than 2.31 and no shared
+# library but glibc's. Then, unpacked, it is played in clean minimal roots of
+# Debian 11, 12 and 13 (made with mmdebstrap, cached) that hold what a
+# desktop has and no more: the X11 client libraries and PulseAudio's
+# client; no SDL, no fonts, no compiler.
+#
+# The package is lintian clean, for arm64, with versioned Depends on the
+# SDL2 family; it is unpacked into a clean Debian 12 root that holds its
+# Depends and nothing else that a desktop lacks, and played there once.
+#
+# In each root, started from an unrelated directory, under Xvfb: its title
 # equals the offscreen shot of the title, its music plays into a PulseAudio
-# null sink, Escape ends it with 0, and it has written nothing.
+# null sink, Escape ends it with 0, and it has written nothing. The arm64
+# game runs under Debian's qemu-user (tests/linux/fetch-qemu.sh), in roots
+# of arm64 libraries only unpacked, with no Mesa: what it shows of speed is
+# the emulator's, not an ARM machine's.
 #
-#   portable_e2e.sh TARBALL OLVEND_REPLAY PACK [SUITE...]
+#   portable_e2e.sh DOWNLOAD OLVEND_REPLAY PACK [SUITE...]
 #
-# OLVEND_LINUX_CACHE: where the roots are kept (default ~/.cache/olvend-linux).
+# DOWNLOAD: olvend-VERSION-linux-x86_64.tar.gz, olvend-VERSION-linux-arm64.tar.gz
+# or olvend_VERSION_arm64.deb. OLVEND_LINUX_CACHE: where the roots and the
+# emulator are kept (default ~/.cache/olvend-linux).
 set -euo pipefail
 name=portable_e2e
 
-tarball=$(realpath "$1")
+download=$(realpath "$1")
 replay=$(realpath "$2")
 pack=$(realpath "$3")
 shift 3
 suites=("$@")
-[ ${#suites[@]} -gt 0 ] || suites=(bullseye bookworm trixie)
+case $download in
+*.tar.gz) form=tarball arch=${download##*-linux-} arch=${arch%.tar.gz}
+  [ ${#suites[@]} -gt 0 ] || suites=(bullseye bookworm trixie) ;;
+*.deb) form=deb arch=$(dpkg-deb -f "$download" Architecture)
+  [ ${#suites[@]} -gt 0 ] || suites=(bookworm) ;;
+*) echo "$name: $download is neither a tarball nor a .deb" >&2; exit 2 ;;
+esac
+name=$name-$form-$arch
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 # shellcheck source=../xvfb.sh
 . "$here/../xvfb.sh"
-need_tools $name objdump mmdebstrap unshare pulseaudio parec xdotool import compare convert
-rerun_in_xvfb 1024x768 "$0" "$tarball" "$replay" "$pack" "${suites[@]}"
+need_tools "$name" readelf dpkg-deb mmdebstrap unshare pulseaudio parec xdotool import compare convert
+if [ $form = deb ]; then need_tools "$name" lintian; fi
+rerun_in_xvfb 1024x768 "$0" "$download" "$replay" "$pack" "${suites[@]}"
 
 e2e_name=$name
 # shellcheck source=../install/lib.sh
@@ -39,24 +60,54 @@ cleanup() {
     rm -rf "$work"
 }
 
-mkdir -p "$work/unpacked"
-tar -xzf "$tarball" -C "$work/unpacked"
-folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
-game=$folder/olvend
-[ -x "$game" ] || fail "the tarball has no olvend at the top of its folder"
+# What differs between the architectures: the roots', glibc's loader, and
+# how the game is started.
+case $arch in
+x86_64 | amd64) root_arch=amd64 loader=ld-linux-x86-64.so.2 machine='Advanced Micro Devices X86-64' emulator=() ;;
+arm64) root_arch=arm64 loader=ld-linux-aarch64.so.1 machine=AArch64
+    emulator=(--emulator "$("$here/fetch-qemu.sh" "$cache")") ;;
+*) fail "no architecture $arch" ;;
+esac
 
-echo "$name: the libraries and glibc versions it needs"
-newest=$(objdump -T "$game" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -1)
-echo "$name: the newest glibc symbol version it needs is $newest"
-[ "$(printf '%s\n2.31\n' "$newest" | sort -V | tail -1)" = 2.31 ] || fail "it needs glibc $newest, newer than 2.31"
-needed=$(objdump -p "$game" | awk '/NEEDED/ { print $2 }')
-echo "$name: it needs $(echo "$needed" | xargs)"
-for library in $needed; do
-    case $library in
-    libc.so.6 | libm.so.6 | libdl.so.2 | libpthread.so.0 | librt.so.1 | ld-linux-x86-64.so.2) ;;
-    *) fail "it needs $library, which is not glibc's" ;;
-    esac
-done
+# The game's binary, from the download.
+mkdir -p "$work/unpacked"
+if [ $form = tarball ]; then
+    tar -xzf "$download" -C "$work/unpacked"
+    folder=$(find "$work/unpacked" -mindepth 1 -maxdepth 1 -type d)
+    binary=$folder/olvend
+else
+    dpkg-deb -x "$download" "$work/unpacked"
+    binary=$work/unpacked/usr/games/olvend
+fi
+[ -x "$binary" ] || fail "the download has no olvend where players start it"
+[ "$(readelf -h "$binary" | sed -n 's/^ *Machine: *//p')" = "$machine" ] || fail "olvend is not built for $arch"
+
+if [ $form = tarball ]; then
+    echo "$name: the libraries and glibc versions it needs"
+    newest=$(readelf -V -W "$binary" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -1)
+    echo "$name: the newest glibc symbol version it needs is $newest"
+    [ "$(printf '%s\n2.31\n' "$newest" | sort -V | tail -1)" = 2.31 ] || fail "it needs glibc $newest, newer than 2.31"
+    needed=$(readelf -d "$binary" | sed -n 's/.*Shared library: \[\(.*\)\]/\1/p')
+    echo "$name: it needs $(echo "$needed" | xargs)"
+    for library in $needed; do
+        case $library in
+        libc.so.6 | libm.so.6 | libdl.so.2 | libpthread.so.0 | librt.so.1 | "$loader") ;;
+        *) fail "it needs $library, which is not glibc's" ;;
+        esac
+    done
+else
+    echo "$name: lintian"
+    lintian_clean "$download"
+    [ "$(dpkg-deb -f "$download" Architecture)" = arm64 ] || fail "the package is not for arm64"
+    depends=$(dpkg-deb -f "$download" Depends)
+    echo "$name: Depends: $depends"
+    for package in libc6 libstdc++6 libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0; do
+        grep -qE "(^|, )${package//+/\\+} \(>= [0-9][^)]*\)(,|$)" <<<"$depends" ||
+            fail "Depends does not name $package with a version"
+    done
+    # The packages a root needs for it: Depends' names, alternatives but the first left out.
+    depends_names=$(sed -E 's/ *\([^)]*\)//g; s/ *\|[^,]*//g; s/,/ /g' <<<"$depends")
+fi
 
 echo "$name: the offscreen title"
 printf '10\n' >"$work/title.txt"
@@ -85,23 +136,43 @@ print(max((abs(s) for s in samples), default=0) / 32768 if len(samples) >= 88200
 binds=(--bind "$work" --bind /tmp/.X11-unix)
 [ -n "${XAUTHORITY:-}" ] && binds+=(--bind "$(dirname "$XAUTHORITY")")
 for suite in "${suites[@]}"; do
-    root=$("$source_dir/packaging/linux/make-root.sh" "$cache" "$suite" player)
-    for absent in 'libSDL2*' cc gcc g++; do
-        [ -z "$(find "$root/usr/lib" "$root/usr/bin" -name "$absent")" ] || fail "the $suite root has $absent: not a clean root"
-    done
-    [ -z "$(find "$root/usr/share" -name '*.ttf' -o -name '*.otf' | head -1)" ] || fail "the $suite root has fonts"
+    if [ $form = tarball ]; then
+        root=$("$source_dir/packaging/linux/make-root.sh" "$cache" "$suite" player "$root_arch")
+        for absent in 'libSDL2*' cc gcc g++; do
+            [ -z "$(find "$root/usr/lib" "$root/usr/bin" -name "$absent")" ] || fail "the $suite root has $absent: not a clean root"
+        done
+        [ -z "$(find "$root/usr/share" -name '*.ttf' -o -name '*.otf' | head -1)" ] || fail "the $suite root has fonts"
+        game=$folder/olvend
+    else
+        # The package unpacked into a copy of the root (links to the kept
+        # one's files where the file system allows), where it is installed.
+        # shellcheck disable=SC2086  # one name a word
+        kept=$("$source_dir/packaging/linux/make-root.sh" "$cache" "$suite" player "$root_arch" $depends_names)
+        root=$work/root-$suite
+        cp -al "$kept" "$root" 2>/dev/null || { rm -rf "$root"; cp -a "$kept" "$root"; }
+        dpkg-deb -x "$download" "$root"
+        [ -z "$(find "$root/usr/bin" -name cc -o -name gcc -o -name g++)" ] || fail "the $suite root has a compiler"
+        folder=$root/usr/share/games/olvend
+        game=/usr/games/olvend
+    fi
+    # Mesa's drivers would bring LLVM into the emulated game, many times
+    # slower than a real machine's; a desktop without them is one SDL plays on.
+    if [ "$root_arch" = arm64 ] && [ -n "$(find "$root" -name '*_dri.so' -o -name 'libLLVM*' | head -1)" ]; then
+        fail "the $suite root has Mesa's drivers"
+    fi
     run=$work/elsewhere-$suite
     mkdir -p "$run"
     before=$(cd "$folder" && find . -printf '%p %s %T@\n' | sort | sha256sum)
 
     echo "$name: Debian $suite: started from another directory"
-    launch_game "$work" "$source_dir/packaging/linux/in-root.sh" "$root" "${binds[@]}" --cd "$run" -- "$game"
+    launch_game "$work" "$source_dir/packaging/linux/in-root.sh" "$root" "${binds[@]}" --cd "$run" "${emulator[@]}" -- "$game"
     let_frames_pass 5
     capture "$wid" "$work/title-$suite.png"
     [ "$(identify -format '%wx%h' "$work/title-$suite.png")" = 800x600 ] || fail "$suite: the window is not 800x600"
     diff=$(rmse "$work/title-$suite.png" "$work/offscreen.png")
     echo "$name: Debian $suite: the title differs from the offscreen shot by $diff"
     less_than "$diff" 0.01 || fail "$suite: the window's title is not the offscreen one (RMSE $diff)"
+    [ -n "${OLVEND_E2E_SHOTS:-}" ] && cp "$work/title-$suite.png" "$OLVEND_E2E_SHOTS/$name-$suite.png"
 
     peak=$(sound_peak)
     echo "$name: Debian $suite: the null sink's peak over a second: $peak"
