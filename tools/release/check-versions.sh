@@ -3,11 +3,15 @@
 # download says, in each place a player or a package manager reads it:
 #   the tarball's name and `olvend --version`, the .deb's Version, its
 #   AppStream <release> and its `olvend --version`, the exe's version
-#   details (ProductVersion, FileVersion), and the web's loading screen.
+#   details (ProductVersion, FileVersion), and the web's loading screen;
+#   and, when given, the arm64 tarball's name, the arm64 .deb's Version and
+#   AppStream <release> (their binaries are not run here: the arm64 tests
+#   play them under an emulator).
 #
-#   check-versions.sh TARBALL DEB WINDOWS_ZIP WEB_ZIP_OR_SITE
+#   check-versions.sh TARBALL DEB WINDOWS_ZIP WEB_ZIP_OR_SITE [ARM64_TARBALL ARM64_DEB]
 set -euo pipefail
-[ $# = 4 ] || { echo "usage: check-versions.sh TARBALL DEB WINDOWS_ZIP WEB_ZIP_OR_SITE" >&2; exit 2; }
+usage="usage: check-versions.sh TARBALL DEB WINDOWS_ZIP WEB_ZIP_OR_SITE [ARM64_TARBALL ARM64_DEB]"
+[ $# = 4 ] || [ $# = 6 ] || { echo "$usage" >&2; exit 2; }
 root=$(cd "$(dirname "$0")/../.." && pwd)
 tarball=$(realpath "$1") deb=$(realpath "$2") zip=$(realpath "$3") web=$(realpath "$4")
 version=$(sed -n 's/^project(olvend VERSION \([0-9][0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
@@ -23,16 +27,32 @@ says() { # place, what it says
     fi
 }
 
-tar -xzf "$tarball" -C "$work"
-folder=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'olvend-*-linux-x86_64')
-says "the tarball's folder" "$(basename "$folder" | sed -E 's/^olvend-(.*)-linux-x86_64$/\1/')"
-says "the tarball's olvend --version" "$(env -u DISPLAY -u WAYLAND_DISPLAY "$folder/olvend" --version | sed 's/^olvend //')"
-
-dpkg-deb -x "$deb" "$work/deb"
-says "the .deb's Version" "$(dpkg-deb -f "$deb" Version)"
-says "the .deb's AppStream release" \
-    "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$work"/deb/usr/share/metainfo/*.metainfo.xml | head -1)"
-says "the .deb's olvend --version" "$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/deb/usr/games/olvend" --version | sed 's/^olvend //')"
+# The tarball of an architecture (x86_64, arm64); its binary is run when it
+# is this machine's.
+tarball_says() {
+    local folder
+    mkdir "$work/tar-$2"
+    tar -xzf "$1" -C "$work/tar-$2"
+    folder=$(find "$work/tar-$2" -mindepth 1 -maxdepth 1 -type d -name "olvend-*-linux-$2")
+    says "the $2 tarball's folder" "$(basename "$folder" | sed -E "s/^olvend-(.*)-linux-$2\$/\\1/")"
+    [ "$2" = x86_64 ] || return 0
+    says "the tarball's olvend --version" "$(env -u DISPLAY -u WAYLAND_DISPLAY "$folder/olvend" --version | sed 's/^olvend //')"
+}
+# The .deb of an architecture (amd64, arm64), the same way.
+deb_says() {
+    dpkg-deb -x "$1" "$work/deb-$2"
+    says "the $2 .deb's Version" "$(dpkg-deb -f "$1" Version)"
+    says "the $2 .deb's AppStream release" \
+        "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$work/deb-$2"/usr/share/metainfo/*.metainfo.xml | head -1)"
+    [ "$2" = amd64 ] || return 0
+    says "the .deb's olvend --version" "$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/deb-$2/usr/games/olvend" --version | sed 's/^olvend //')"
+}
+tarball_says "$tarball" x86_64
+deb_says "$deb" amd64
+if [ $# = 6 ]; then
+    tarball_says "$(realpath "$5")" arm64
+    deb_says "$(realpath "$6")" arm64
+fi
 
 mkdir "$work/zip"
 (cd "$work/zip" && /usr/bin/python3 -m zipfile -e "$zip" .)

@@ -3,6 +3,8 @@
 # built afresh in its own tree under build-dist/, and their SHA256SUMS:
 #   olvend-VERSION-linux-x86_64.tar.gz  the portable Linux build
 #   olvend_VERSION_amd64.deb            the Debian package
+#   olvend-VERSION-linux-arm64.tar.gz   the portable Linux build for 64-bit ARM
+#   olvend_VERSION_arm64.deb            the Debian package for 64-bit ARM
 #   olvend-VERSION-windows-x64.zip      the Windows zip
 #   olvend-VERSION-web.zip              the site, index.html at its root
 #
@@ -49,6 +51,15 @@ OLVEND_LINUX_CACHE=${LINUX_CACHE:-$HOME/.cache/olvend-linux} JOBS=$jobs \
   "$root/packaging/linux/build.sh" "$builds/linux" >/dev/null
 cp "$builds/linux/olvend-$version-linux-x86_64.tar.gz" "$out/"
 
+# The same two for 64-bit ARM, cross-built: the tarball in a Debian 11 root,
+# the package in a Debian 12 one.
+OLVEND_LINUX_CACHE=${LINUX_CACHE:-$HOME/.cache/olvend-linux} JOBS=$jobs \
+  "$root/packaging/linux/build.sh" "$builds/linux-arm64" arm64 >/dev/null
+cp "$builds/linux-arm64/olvend-$version-linux-arm64.tar.gz" "$out/"
+OLVEND_LINUX_CACHE=${LINUX_CACHE:-$HOME/.cache/olvend-linux} JOBS=$jobs \
+  "$root/packaging/linux/deb-arm64.sh" "$builds/deb-arm64" >/dev/null
+cp "$builds/deb-arm64/olvend_${version}_arm64.deb" "$out/"
+
 # The Windows zip: built by the Windows build; written again here, sorted
 # and dated.
 deps=$(JOBS=$jobs "$root/packaging/build-deps.sh" windows "${WINDOWS_CACHE:-$HOME/.cache/olvend-windows}")
@@ -62,7 +73,8 @@ zip_sorted "$out/olvend-$version-web.zip" "$builds/web/site" 0
 
 # Each says the version it is named for.
 "$root/tools/release/check-versions.sh" "$out/olvend-$version-linux-x86_64.tar.gz" "$out/olvend_${version}_amd64.deb" \
-  "$out/olvend-$version-windows-x64.zip" "$out/olvend-$version-web.zip" >/dev/null
+  "$out/olvend-$version-windows-x64.zip" "$out/olvend-$version-web.zip" \
+  "$out/olvend-$version-linux-arm64.tar.gz" "$out/olvend_${version}_arm64.deb" >/dev/null
 
 (cd "$out" && sha256sum ./*.tar.gz ./*.deb ./*.zip | sed 's| \./| |' >SHA256SUMS)
 cat "$out/SHA256SUMS"
