@@ -3,7 +3,7 @@
 #   make check   the quick check: the desktop game and its C++ tests, run
 #   make test    install everything, build everything, run every test
 #   make format  format the C++ and the JavaScript as the checks want them
-# Both are safe to run again: packages are only installed when missing and
+# Each is safe to run again: packages are only installed when missing and
 # the build is incremental. The build trees are the presets of
 # CMakePresets.json (desktop, asan, fuzz, web, windows), so plain cmake
 # makes the same ones.
@@ -78,7 +78,7 @@ PACKAGES_WINDOWS := g++-mingw-w64-x86-64-posix dpkg-dev wine64 binutils-mingw-w6
 # (parec).
 PACKAGES_LINUX := mmdebstrap binutils pulseaudio pulseaudio-utils xvfb xauth xdotool imagemagick
 
-.PHONY: deps deps-game deps-check check format format-check format-tools build run test linux test-linux test-versions dist check-reproducible test-sanitized fuzz assets screenshots package bench clean windows test-windows
+.PHONY: deps deps-game deps-check check format format-check format-tools build run test linux test-linux test-versions dist check-reproducible test-sanitized fuzz assets screenshots package bench clean windows test-windows test-any-folder
 
 # Installs those of the packages named in $(1) that are missing.
 define install_missing
@@ -156,6 +156,12 @@ test: build
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=60
 	$(MAKE) --no-print-directory test-web
 	$(MAKE) --no-print-directory test-versions
+	$(MAKE) --no-print-directory test-any-folder
+
+# The desktop game and the web site built from a copy of the tree in a
+# folder whose path has spaces and non-ASCII letters (tests/any_folder.sh).
+test-any-folder: deps
+	JOBS=$(JOBS) bash tests/any_folder.sh .
 
 # The random-play test plays a million frames here instead of ten: the
 # sanitizers make each frame many times slower, and ten million are played
@@ -164,7 +170,7 @@ test-sanitized: deps
 	cmake --preset asan
 	cmake --build build-asan -j $(JOBS)
 	OLVEND_RANDOM_FRAMES=1000000 UBSAN_OPTIONS=print_stacktrace=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  LSAN_OPTIONS='suppressions=$(CURDIR)/tests/lsan.supp' \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # Fuzzes the frame loop with random input: make fuzz FUZZ_SECONDS=3600.
@@ -190,18 +196,18 @@ assets: build
 # in Japanese, then in English (docs/english/, with a contact sheet of every
 # distinct screen, made with Debian's Pillow).
 screenshots: build
-	$(BUILD)/tools/olvend-replay --lang ja --assets assets --shot 1=$(CURDIR)/docs/title.png \
-	  --shot 182=$(CURDIR)/docs/room.png --shot 268=$(CURDIR)/docs/ending.png docs/screenshots.txt
-	$(BUILD)/tools/olvend-replay --lang en --assets assets --shot 1=$(CURDIR)/docs/english/title.png \
-	  --shot 182=$(CURDIR)/docs/english/room.png --shot 268=$(CURDIR)/docs/english/ending.png docs/screenshots.txt
-	$(BUILD)/tools/olvend-replay --lang en --assets assets --shot 8=$(CURDIR)/docs/english/howtoplay.png \
+	$(BUILD)/tools/olvend-replay --lang ja --assets assets --shot '1=$(CURDIR)/docs/title.png' \
+	  --shot '182=$(CURDIR)/docs/room.png' --shot '268=$(CURDIR)/docs/ending.png' docs/screenshots.txt
+	$(BUILD)/tools/olvend-replay --lang en --assets assets --shot '1=$(CURDIR)/docs/english/title.png' \
+	  --shot '182=$(CURDIR)/docs/english/room.png' --shot '268=$(CURDIR)/docs/english/ending.png' docs/screenshots.txt
+	$(BUILD)/tools/olvend-replay --lang en --assets assets --shot '8=$(CURDIR)/docs/english/howtoplay.png' \
 	  tests/scripts/menus.txt
 	@dpkg-query -W -f='$${db:Status-Status}' python3-pil 2>/dev/null | grep -qx installed || \
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends python3-pil)
-	tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay $(CURDIR) en docs/english/contact-sheet.png
+	tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay '$(CURDIR)' en docs/english/contact-sheet.png
 	mkdir -p docs/languages
 	for code in $$(grep -v '^#' po/languages.tsv | cut -f1); do \
-	  tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay $(CURDIR) $$code docs/languages/$$code.tmp.png && \
+	  tools/screenshots/contact-sheet.py $(BUILD)/tools/olvend-replay '$(CURDIR)' $$code docs/languages/$$code.tmp.png && \
 	  convert docs/languages/$$code.tmp.png -resize 1200x -quality 78 docs/languages/$$code.jpg && rm docs/languages/$$code.tmp.png || exit 1; \
 	done
 
@@ -240,7 +246,7 @@ web: deps
 # (say) runs the shared tests in only the engines named. The timeout only
 # stops a hung file: a file runs its tests in all three engines.
 test-web: build web web-test-tools
-	cd tests/web && OLVEND_REPLAY=$(CURDIR)/$(BUILD)/tools/olvend-replay OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site \
+	cd tests/web && OLVEND_REPLAY='$(CURDIR)/$(BUILD)/tools/olvend-replay' OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' \
 	  node --test --test-concurrency=1 --test-timeout=1800000 *.test.mjs
 
 # The site's figures in headless Chromium: sizes, time to the first title
@@ -250,8 +256,8 @@ test-web: build web web-test-tools
 # MOBILE_RUNS).
 MOBILE_RUNS ?= 3
 bench-web: web web-test-tools
-	cd tests/web && OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site node bench-web.mjs $(BENCH_RUNS)
-	cd tests/web && OLVEND_SITE=$(CURDIR)/$(WEB_BUILD)/site node bench-mobile.mjs $(MOBILE_RUNS)
+	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-web.mjs $(BENCH_RUNS)
+	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-mobile.mjs $(MOBILE_RUNS)
 
 # Node.js and npm where the machine has none, then the drivers as pinned;
 # they never download a browser of their own: the tests use Debian's.
@@ -273,7 +279,7 @@ web-run: web
 WINDOWS_BUILD ?= build-windows
 WINDOWS_CACHE ?= $(HOME)/.cache/olvend-windows
 windows: deps
-	deps=$$(JOBS=$(JOBS) packaging/build-deps.sh windows $(WINDOWS_CACHE)) && \
+	deps=$$(JOBS=$(JOBS) packaging/build-deps.sh windows '$(WINDOWS_CACHE)') && \
 	OLVEND_WINDOWS_DEPS=$$deps cmake --preset windows -B $(WINDOWS_BUILD)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
@@ -288,12 +294,12 @@ test-windows: windows build
 LINUX_BUILD ?= build-linux
 LINUX_CACHE ?= $(HOME)/.cache/olvend-linux
 linux: deps
-	OLVEND_LINUX_CACHE=$(LINUX_CACHE) JOBS=$(JOBS) packaging/linux/build.sh $(LINUX_BUILD)
+	OLVEND_LINUX_CACHE='$(LINUX_CACHE)' JOBS=$(JOBS) packaging/linux/build.sh $(LINUX_BUILD)
 
 # The tarball's binary checked for what it needs, then played in clean
 # roots of Debian 11, 12 and 13 (tests/linux/portable_e2e.sh).
 test-linux: linux build
-	OLVEND_LINUX_CACHE=$(LINUX_CACHE) bash tests/linux/portable_e2e.sh \
+	OLVEND_LINUX_CACHE='$(LINUX_CACHE)' bash tests/linux/portable_e2e.sh \
 	  $$(ls $(LINUX_BUILD)/olvend-*-linux-x86_64.tar.gz) $(BUILD)/tools/olvend-replay assets
 
 # The same tarball for 64-bit ARM Linux,
@@ -330,7 +336,7 @@ test-versions: package linux windows web
 # afresh (tools/release/make-dist.sh; docs/releasing.md); then the same from
 # two clones at different paths, byte for byte.
 dist: deps
-	tools/release/make-dist.sh $(CURDIR)/dist
+	tools/release/make-dist.sh '$(CURDIR)/dist'
 
 check-reproducible: deps
 	tools/release/check-reproducible.sh
