@@ -2,7 +2,7 @@
 //   olvend_language(i)   before the start: the texts in language i, its
 //                        place in the page's LANGUAGES (languages.js) and in
 //                        the game's table alike, as the page chose
-//   olvend_start()       once the pack is loaded: starts the game and runs
+//   olvend_start()       once the title's files are in: starts the game and runs
 //                        one game frame per 1/60 s on animation frames
 //   olvend_touch(f, b, t) a finger on the on-screen pad (WebInput::touch)
 // and, for the page's debug mode (index.html?debug):

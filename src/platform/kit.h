@@ -2,8 +2,8 @@
 // images, text, colours, keyboard, pad and music. They carry the names and
 // argument orders of the Windows game kit the game was first written for,
 // so the game code reads the same; what stands behind them is ours (see
-// platform/backend.h): a real SDL2 window, an offscreen SDL2 renderer, or a
-// recorder fed by a script of inputs.
+// platform/backend.h): a real SDL2 window, an offscreen SDL2 renderer, a
+// recorder fed by a script of inputs, or the browser's page (the web face).
 //
 // No game file includes SDL; this header is the whole surface.
 #pragma once

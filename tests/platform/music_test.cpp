@@ -170,7 +170,7 @@ TEST_F(AudioDriver, MissingOrBrokenFileIsALineAndSilenceAndEndsWhatPlayed) {
         const char* saying;
     };
     for (const Case& c : {Case{testfiles::scratchPath("missing.mp3"), "cannot open music"},
-                          Case{broken, "cannot play music"}, Case{empty, "cannot play music"}}) {
+                          Case{broken, "cannot play music"}, Case{empty, "the file is empty"}}) {
         platform::ProblemLog heard;
         music.play(c.path.c_str(), 3);
         ASSERT_EQ(heard.lines().size(), 1u) << heard.text();

@@ -170,7 +170,15 @@ void Music::play(const char* path, int playType) {
         endCurrent();
         return;
     }
+    // SDL2_mixer takes an empty file for one with bad tags; say what it is.
+    const bool empty = std::fgetc(file) == EOF;
     std::fclose(file);
+    if (empty) {
+        reportFileProblem(path, std::string("cannot play music \"") + path + "\": the file is empty", kWithoutMusic);
+        lostPath_[0] = '\0';
+        endCurrent();
+        return;
+    }
     if (lost_) {
         // Heard once a device is back, from its start counted from now.
         std::snprintf(lostPath_, sizeof lostPath_, "%s", path);
