@@ -24,6 +24,11 @@ jobs=${JOBS:-2}
 version=$(sed -n 's/^project(olvend VERSION \([0-9][0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}
 export SOURCE_DATE_EPOCH
+# CPack's archiver reads the build's path in the locale's encoding: one the
+# root has, whatever the caller's (a clone's path may be not ASCII).
+export LC_ALL=C.UTF-8
+# The package's modes are the files' as made, whatever the caller's umask.
+umask 022
 
 mkdir -p "$build"
 build_root=$("$here/make-root.sh" "$cache" bookworm deb-build arm64)
