@@ -34,6 +34,17 @@ same_picture() {
     echo "$name: $(basename "$1") region $2 differs from the unscaled picture by $diff"
     less_than "$diff" "$3" || fail "the picture at $2 is not the whole unscaled picture (RMSE $diff)"
 }
+# After a switch the window manager gives the window the keyboard again,
+# and SDL, reading that, takes the keyboard's state as the X server has it
+# by then, which for keys sent a moment later can be after they were let go
+# (xdotool's Alt, down and up within a millisecond, came out as no Alt at
+# all before a Return). So keys are sent only once the X server has the
+# focus on the window and the game has run frames since: its events are
+# read.
+settled_in_the_window() {
+    poll "keyboard focus on the game" focused_on "$wid"
+    let_frames_pass 5
+}
 resize_to() {
     xdotool windowsize "$wid" "${1%x*}" "${1#*x}"
     poll "the window at $1" window_size_is "$wid" "$1"
@@ -71,14 +82,15 @@ capture "$wid" "$work/full.png"
 same_picture "$work/full.png" 1600x1200+0+0 0.08
 xdotool key F11
 poll "back in the window" window_size_is "$wid" 1000x900
+settled_in_the_window
 
 echo "$name: Alt+Return to full screen and back, not a Return for the title menu"
 xdotool key alt+Return
 poll "full screen" window_size_is "$wid" 1600x1200
-let_frames_pass 5
+settled_in_the_window
 xdotool key alt+Return
 poll "back in the window" window_size_is "$wid" 1000x900
-let_frames_pass 5
+settled_in_the_window
 has_line '"mp3/play.mp3"' && fail "Alt+Return started a play from the title"
 
 echo "$name: Return alone still starts the play"
