@@ -77,4 +77,44 @@ TEST_F(WindowKeys, MutesByTheKeysPlaceNotItsLabel) {
     EXPECT_EQ(keys[semicolon], 1);
 }
 
+// Back from full screen, the window manager gives the window the pointer
+// and the focus again, and SDL lets go of Alt itself (it reads the keyboard
+// as it is by then) ahead of the Return of an Alt+Return still queued: that
+// Return is still the window's, not a press of the game's. Only in that
+// batch of events: an Alt let go before a Return otherwise leaves a plain
+// Return.
+TEST_F(WindowKeys, AnAltLetGoOfBySdlOnTheWayBackStillHoldsForItsReturn) {
+    const int enter = platform::keyCodeOf(SDL_SCANCODE_RETURN);
+    auto windowEvent = [](Uint8 which) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = which;
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    };
+    struct Case {
+        const char* name;
+        Uint8 between;  // the window event between Alt's press and its release; 0 for none
+        bool returnIsTheGames;
+    };
+    for (const Case& c :
+         {Case{"pointer back", SDL_WINDOWEVENT_ENTER, false}, Case{"focus back", SDL_WINDOWEVENT_FOCUS_GAINED, false},
+          Case{"Alt let go by the player", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        key(SDL_KEYDOWN, SDL_SCANCODE_LALT, SDLK_LALT, KMOD_LALT);
+        if (c.between != 0) windowEvent(c.between);
+        key(SDL_KEYUP, SDL_SCANCODE_LALT, SDLK_LALT);
+        key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        frame();
+        EXPECT_EQ(keys[enter], c.returnIsTheGames ? 1 : 0);
+        key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        frame();
+        // The next Return, in a later batch, is the game's again.
+        key(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        frame();
+        EXPECT_EQ(keys[enter], 1);
+        key(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN);
+        frame();
+    }
+}
+
 }  // namespace

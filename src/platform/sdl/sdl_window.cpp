@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/keys.h"
 #include "platform/problems.h"
 #include "platform/sdl/display_scale.h"
 #include "platform/sdl/problems_box.h"
@@ -182,6 +183,9 @@ void SdlWindow::handle(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focused_ = false;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focused_ = true;
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_ENTER) {
+                backInWindow_ = true;
+            }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
             // SDL puts the renderer's viewport back to the whole output then.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit_ = true;
@@ -199,13 +203,26 @@ void SdlWindow::handle(const SDL_Event& event) {
 
 // Keys by their place on the keyboard (SDL's scancodes), whatever their
 // labels: the latch sees them in the game's numbering.
+//
+// When the pointer or the focus comes back (the window manager's doing,
+// after a switch to or from full screen), SDL reads the keyboard as the X
+// server has it by then and lets go of the keys no longer down, ahead of
+// key events still waiting in the queue: an Alt+Return typed while the game
+// was busy (making its pictures again at the new scale takes a few frames'
+// time) then came as Alt let go, then a plain Return, which picked the
+// title menu's entry or answered a prompt. An Alt that SDL let go of so, in
+// the same batch of events, still holds for the Return that follows it.
 void SdlWindow::key(const SDL_KeyboardEvent& key) {
     const int code = keyCodeOf(key.keysym.scancode);
+    const bool alt = code == KEY_INPUT_LALT || code == KEY_INPUT_RALT;
     if (key.type == SDL_KEYUP) {
+        if (alt && backInWindow_) altLetGoOnReturn_ = true;
         keys_.release(code);
         return;
     }
-    switch (keys_.press(code, key.repeat != 0, (key.keysym.mod & KMOD_ALT) != 0)) {
+    const bool altHeld = (key.keysym.mod & KMOD_ALT) != 0 || (code == KEY_INPUT_RETURN && altLetGoOnReturn_);
+    if (!alt) altLetGoOnReturn_ = false;
+    switch (keys_.press(code, key.repeat != 0, altHeld)) {
         case KeyPress::FullScreen: toggleFullscreen(); break;
         case KeyPress::Mute: music_.mute(!music_.muted()); break;
         default: break;
@@ -215,6 +232,8 @@ void SdlWindow::key(const SDL_KeyboardEvent& key) {
 void SdlWindow::pollEvents() {
     SDL_Event event;
     while (started_ && !closed_ && SDL_PollEvent(&event)) handle(event);
+    backInWindow_ = false;
+    altLetGoOnReturn_ = false;
 }
 
 // In the background no frame passes and the music holds; a close request

@@ -100,6 +100,10 @@ private:
     std::unique_ptr<FramePacer> pacer_;
     bool closed_ = false;
     bool focused_ = true;
+    // Within one batch of events: the pointer or the focus has come back to
+    // the window, and SDL has since let go of Alt itself (see key()).
+    bool backInWindow_ = false;
+    bool altLetGoOnReturn_ = false;
     // The renderer's output the canvas was last fitted to.
     int outputWidth_ = 0;
     int outputHeight_ = 0;
