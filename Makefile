@@ -242,12 +242,13 @@ web: deps
 # The browser tests (tests/web): the site in Debian's Chromium, Firefox ESR
 # and WebKitGTK, driven by npm's playwright-core and puppeteer-core (pinned
 # in tests/web/package-lock.json) and WebDriver, checked against the
-# desktop's olvend-replay; node's own test runner. OLVEND_ENGINES=webkit
-# (say) runs the shared tests in only the engines named. The timeout only
-# stops a hung file: a file runs its tests in all three engines.
+# desktop's olvend-replay; node's own test runner, a file at a time
+# (tests/web/run.mjs, which Debian 12's Node.js 18 runs as a newer one
+# does). OLVEND_ENGINES=webkit (say) runs the shared tests in only the
+# engines named.
 test-web: build web web-test-tools
 	cd tests/web && OLVEND_REPLAY='$(CURDIR)/$(BUILD)/tools/olvend-replay' OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' \
-	  node --test --test-concurrency=1 --test-timeout=1800000 *.test.mjs
+	  node run.mjs
 
 # The site's figures in headless Chromium: sizes, time to the first title
 # frame, script time per frame, memory after a whole play (BENCH_RUNS runs);
