@@ -53,7 +53,8 @@ e2e_name=$name
 . "$here/../install/lib.sh"
 cache=${OLVEND_LINUX_CACHE:-$HOME/.cache/olvend-linux}
 
-sound=
+# shellcheck source=../sound_server.sh
+. "$here/../sound_server.sh"
 cleanup() {
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then kill -KILL "$pid" 2>/dev/null || true; fi
     if [ -n "$sound" ] && kill -0 "$sound" 2>/dev/null; then kill -TERM "$sound" 2>/dev/null || true; fi
@@ -115,23 +116,7 @@ printf '10\n' >"$work/title.txt"
 less_than 0.3 "$(brightest "$work/offscreen.png" 800x600+0+0)" || fail "the offscreen title is black: no pictures?"
 
 # A sound server of the test's own, playing into a null sink.
-mkdir -p "$work/pulse"
-HOME=$work/pulse XDG_RUNTIME_DIR=$work/pulse PULSE_RUNTIME_PATH=$work/pulse XDG_CONFIG_HOME=$work/pulse \
-    pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=stderr --log-level=error \
-    --load="module-null-sink sink_name=olvend" \
-    --load="module-native-protocol-unix auth-anonymous=1 socket=$work/pulse/native" 2>"$work/pulse.log" &
-sound=$!
-poll "the sound server" test -S "$work/pulse/native"
-export PULSE_SERVER=unix:$work/pulse/native
-
-# The peak of a second of the null sink's sound, 0..1.
-sound_peak() {
-    timeout 20 parec --raw --format=s16le --rate=44100 --channels=2 -d olvend.monitor 2>/dev/null | head -c 176400 >"$work/sound.raw" || true
-    /usr/bin/python3 -c '
-import array, sys
-samples = array.array("h", open(sys.argv[1], "rb").read())
-print(max((abs(s) for s in samples), default=0) / 32768 if len(samples) >= 88200 else 0)' "$work/sound.raw"
-}
+start_sound_server
 
 binds=(--bind "$work" --bind /tmp/.X11-unix)
 [ -n "${XAUTHORITY:-}" ] && binds+=(--bind "$(dirname "$XAUTHORITY")")
