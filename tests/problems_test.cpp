@@ -26,7 +26,7 @@ const std::vector<FileProblem> kThree = {
 TEST(ProblemsBox, NamesEachFileFromTheGameFolderWithBackslashes) {
     const InLanguage english("en");
     EXPECT_EQ(platform::problemsBoxText(kThree, "C:\\games\\olvend\\"),
-              "Some files of the game are missing or damaged:\n\n"
+              "Some game files are missing or damaged:\n\n"
               "font\\olvend-pgothic.ttf is missing: the game plays without text.\n"
               "img\\Title 1.jpg cannot be read: the game plays without this picture.\n"
               "D:\\elsewhere\\mp3\\title.mp3 is missing: the game plays without this music.\n"
@@ -36,7 +36,7 @@ TEST(ProblemsBox, NamesEachFileFromTheGameFolderWithBackslashes) {
 TEST(ProblemsBox, OneFileIsOneFile) {
     const InLanguage english("en");
     EXPECT_EQ(platform::problemsBoxText({{"font/olvend-pgothic.ttf", true, platform::kWithoutText}}, ""),
-              "A file of the game is missing or damaged:\n\n"
+              "A game file is missing or damaged:\n\n"
               "font\\olvend-pgothic.ttf is missing: the game plays without text.\n"
               "\nThe game plays on without it. Unpacking the zip again puts it back.");
 }
