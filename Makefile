@@ -19,11 +19,14 @@ PACKAGES_GAME := build-essential cmake pkg-config \
 	fonts-ipafont-gothic fonts-dejavu-core fonts-noto-cjk
 
 # What make check needs beside the game: the C++ tests and the windows,
-# packages and fonts they look at. No cross compiler, no browser.
+# packages and fonts they look at, and the translators' checks (pofilter,
+# hunspell with a dictionary for each language in Latin letters). No cross
+# compiler, no browser.
 PACKAGES_CHECK = $(PACKAGES_GAME) \
 	libgtest-dev libmpg123-dev \
 	xvfb xauth xdotool x11-utils imagemagick openbox desktop-file-utils \
 	python3-fonttools python3-brotli python3-pil \
+	translate-toolkit hunspell hunspell-en-us hunspell-es hunspell-pt-br hunspell-de-de hunspell-fr \
 	$(PACKAGES_DISTRO)
 
 # The formatters and the scripts' checker (make format, make format-check);

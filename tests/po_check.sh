@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The translations as a translator's tools see them: the template is what
-# olvend-texts --pot makes of the game now, and every PO passes gettext's
-# own check and covers every message of the template.
+# olvend-texts --pot makes of the game now, every PO passes gettext's own
+# check and covers every message of the template, and pofilter and hunspell
+# find nothing in it (tools/po/proofread.py says which checks and why).
 #   tests/po_check.sh OLVEND_TEXTS SOURCE_DIR
 set -euo pipefail
 texts=${1:?usage: po_check.sh OLVEND_TEXTS SOURCE_DIR}
@@ -23,4 +24,5 @@ for po in "$root"/po/*.po; do
         exit 1
     fi
 done
+/usr/bin/python3 "$root/tools/po/proofread.py" "$root/po"
 echo "po_check: the template is current; $(find "$root/po" -name '*.po' | wc -l) translations pass msgfmt --check and cover it"
