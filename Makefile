@@ -16,7 +16,7 @@ SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES_GAME := build-essential cmake pkg-config \
 	libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev \
 	gettext python3 \
-	fonts-ipafont-gothic fonts-dejavu-core fonts-noto-cjk
+	fonts-ipafont-gothic fonts-dejavu-core fonts-noto-cjk fonts-noto-core
 
 # What make check needs beside the game: the C++ tests and the windows,
 # packages and fonts they look at, and the translators' checks (pofilter,

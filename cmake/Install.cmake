@@ -112,5 +112,5 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://olvend.example/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Added by hand: the font draws every text.
 # The faces the languages are drawn in (po/fonts.tsv), from Debian.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core, fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-ipafont-gothic, fonts-dejavu-core, fonts-noto-cjk, fonts-noto-core")
 include(CPack)

@@ -18,7 +18,7 @@ struct InLanguage {
 };
 
 const std::vector<FileProblem> kThree = {
-    {"C:\\games\\olvend\\font/olvend-pgothic.ttf", true, platform::kWithoutText},
+    {"C:\\games\\olvend\\font/olvend-latin.ttf", true, platform::kWithoutText},
     {"img/Title 1.jpg", false, platform::kWithoutPicture},
     {"D:\\elsewhere\\mp3/title.mp3", true, platform::kWithoutMusic},
 };
@@ -27,7 +27,7 @@ TEST(ProblemsBox, NamesEachFileFromTheGameFolderWithBackslashes) {
     const InLanguage english("en");
     EXPECT_EQ(platform::problemsBoxText(kThree, "C:\\games\\olvend\\"),
               "Some game files are missing or damaged:\n\n"
-              "font\\olvend-pgothic.ttf is missing: the game plays without text.\n"
+              "font\\olvend-latin.ttf is missing: the game plays without text.\n"
               "img\\Title 1.jpg cannot be read: the game plays without this picture.\n"
               "D:\\elsewhere\\mp3\\title.mp3 is missing: the game plays without this music.\n"
               "\nThe game plays on without them. Unpacking the zip again puts them back.");
@@ -35,9 +35,9 @@ TEST(ProblemsBox, NamesEachFileFromTheGameFolderWithBackslashes) {
 
 TEST(ProblemsBox, OneFileIsOneFile) {
     const InLanguage english("en");
-    EXPECT_EQ(platform::problemsBoxText({{"font/olvend-pgothic.ttf", true, platform::kWithoutText}}, ""),
+    EXPECT_EQ(platform::problemsBoxText({{"font/olvend-latin.ttf", true, platform::kWithoutText}}, ""),
               "A game file is missing or damaged:\n\n"
-              "font\\olvend-pgothic.ttf is missing: the game plays without text.\n"
+              "font\\olvend-latin.ttf is missing: the game plays without text.\n"
               "\nThe game plays on without it. Unpacking the zip again puts it back.");
 }
 
@@ -54,7 +54,7 @@ TEST(ProblemsBox, SpeaksThePlayersLanguage) {
     for (std::size_t i = 0; i < lang::kLanguageCount; ++i) {
         lang::setLanguage(static_cast<int>(i));
         const std::string text = platform::problemsBoxText(kThree, "C:\\games\\olvend\\");
-        for (const char* named : {"font\\olvend-pgothic.ttf", "img\\Title 1.jpg", "D:\\elsewhere\\mp3\\title.mp3"}) {
+        for (const char* named : {"font\\olvend-latin.ttf", "img\\Title 1.jpg", "D:\\elsewhere\\mp3\\title.mp3"}) {
             EXPECT_NE(text.find(named), std::string::npos) << lang::kLanguages[i].code << ": " << text;
         }
         EXPECT_EQ(text.find('{'), std::string::npos) << lang::kLanguages[i].code << ": a placeholder left: " << text;

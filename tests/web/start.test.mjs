@@ -69,7 +69,7 @@ for (const engine of ENGINES)
 
 // What the title needs: the game, the English font, the title's picture on
 // a screen of one pixel per CSS pixel.
-const TITLE_NEEDS = ['olvend.wasm', 'fonts/olvend-pgothic.woff2', 'img/Title 1.jpg'];
+const TITLE_NEEDS = ['olvend.wasm', 'fonts/olvend-latin.woff2', 'img/Title 1.jpg'];
 
 for (const engine of ENGINES)
   test(`${engine}: what the title needs is asked for before the page's script is in, and fetched once`, async (t) => {
@@ -115,7 +115,7 @@ const firstFrame = (page) =>
   );
 
 test("while the title's font is on its way no frame runs and no key or tap counts; then the title is drawn as when the game is the last file in", async (t) => {
-  const font = 'fonts/olvend-pgothic.woff2';
+  const font = 'fonts/olvend-latin.woff2';
   const { page, server, logs } = await titleWithLate(t, font);
   // The game compiled, the font still held.
   await page.waitForFunction(

@@ -1,8 +1,8 @@
 // Finds the face the texts of the player's language are drawn in
 // (po/fonts.tsv): IPAGothic, a fixed-pitch Japanese Gothic face, for the
-// game's Japanese; its proportional sibling IPAPGothic for English and the
-// other languages in Latin letters; DejaVu Sans for Russian; Noto Sans CJK
-// for Chinese and Korean, in the variant of the language.
+// game's Japanese; Noto Sans for English and the other languages in Latin
+// letters; DejaVu Sans for Russian; Noto Sans CJK for Chinese and Korean,
+// in the variant of the language.
 #pragma once
 
 #include <string>
