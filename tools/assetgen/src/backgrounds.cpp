@@ -3,8 +3,11 @@
 // (see texts.cpp for where they go), and the closing screens carry a panel
 // for their two last lines.
 #include "assets.hpp"
+#include "text_rooms.h"
 
 namespace {
+
+using namespace olvend_art;
 
 constexpr float W = kScreenW, H = kScreenH;
 
@@ -21,6 +24,13 @@ Shader vGrad(std::vector<std::pair<float, Col>> stops) {
 }
 
 // Stars, skipping the rectangles where text goes.
+// Calms a rectangle where the game writes (text_rooms.h).
+void fitLuminance(Image& img, const Rect& r, double lmin, double lmax) {
+    ::fitLuminance(img, r.x0, r.y0, r.x1, r.y1, lmin, lmax);
+}
+
+std::array<float, 4> keepOff(const Rect& r) { return {float(r.x0), float(r.y0), float(r.x1), float(r.y1)}; }
+
 void stars(Canvas& c, int seed, int count, float yMax, const std::vector<std::array<float, 4>>& avoid) {
     Rng r(seed);
     for (int i = 0; i < count; ++i) {
@@ -190,9 +200,10 @@ Image makeTitle(int density) {
     // Menu panel: a mid tone, so both the white (selected) and the black entries read.
     c.roundRect(302, 440, 512, 552, 10, withAlpha(rgb(10, 8, 20), 0.35f));
     c.roundRect(298, 436, 508, 548, 10, rgb(176, 178, 204));
-    c.roundRect(300, 438, 506, 546, 9, vGrad({{438, rgb(106, 116, 152)}, {546, rgb(94, 102, 138)}}));
+    c.roundRect(kTitleMenuPanel.x0, kTitleMenuPanel.y0, kTitleMenuPanel.x1, kTitleMenuPanel.y1, 9,
+                vGrad({{438, rgb(106, 116, 152)}, {546, rgb(94, 102, 138)}}));
     Image img = resolveScreen(c, density);
-    fitLuminance(img, 318, 448, 492, 540, 0.13, 0.25);
+    fitLuminance(img, kTitleMenuCalm, 0.13, 0.25);
     return img;
 }
 
@@ -234,13 +245,14 @@ Image makeTitleStudy(int density) {
     petals(c, 44, 140, {{336, 466, 672, 552}});
     // Light panel for the closing lines (red and black text).
     c.roundRect(338, 470, 676, 550, 12, withAlpha(rgb(120, 80, 90), 0.25f));
-    c.roundRect(334, 466, 672, 546, 12, rgb(252, 248, 242));
-    c.roundRect(334, 466, 672, 546, 12, [](float x, float y) {
-        float b = std::min({x - 334, 672 - x, y - 466, 546 - y});
+    const Rect& p = kStudyPanel;
+    c.roundRect(p.x0, p.y0, p.x1, p.y1, 12, rgb(252, 248, 242));
+    c.roundRect(p.x0, p.y0, p.x1, p.y1, 12, [&](float x, float y) {
+        float b = std::min({x - p.x0, p.x1 - x, y - p.y0, p.y1 - y});
         return b < 2.5f ? rgb(240, 176, 196) : rgb(252, 248, 242);
     });
     Image img = resolveScreen(c, density);
-    fitLuminance(img, 348, 478, 660, 540, 0.62, 1.0);
+    fitLuminance(img, kStudyPanelCalm, 0.62, 1.0);
     return img;
 }
 
@@ -256,7 +268,10 @@ Image makeTitleLeave(int density) {
     c.rect(0, 456, W, H, rgb(5, 5, 8));
     c.rect(0, 456, W, 460, rgb(40, 40, 60));
     // Paving joints and a wet patch that mirrors the lamp, kept off the text's corner.
-    auto offText = [](float x, float y) { return x < 330 || x > 680 || y < 462 || y > 556; };
+    auto offText = [](float x, float y) {
+        const Rect& q = kLeaveStreetCorner;
+        return x < q.x0 || x > q.x1 || y < q.y0 || y > q.y1;
+    };
     for (float jx = -40; jx < W + 200; jx += 90) {
         c.fillIf(
             0, 460, W, H,
@@ -286,7 +301,7 @@ Image makeTitleLeave(int density) {
     // The boy walking off with his guitar.
     walkerWithGuitar(c, 250, 456, 1.25f, rgb(4, 4, 8));
     Image img = resolveScreen(c, density);
-    fitLuminance(img, 344, 474, 664, 544, 0.0, 0.0035);
+    fitLuminance(img, kLeaveStreetCalm, 0.0, 0.0035);
     return img;
 }
 
@@ -296,14 +311,14 @@ Image makeHowToPlay(const Heading& heading, int density) {
     // Wooden frame around a dark green chalkboard.
     c.rect(0, 0, W, H,
            [](float x, float y) { return shade(rgb(120, 84, 56), 0.85f + 0.15f * fbm(x * 0.05f, y * 0.6f, 61, 3)); });
-    c.rect(14, 14, W - 14, H - 14, [](float x, float y) {
+    c.rect(kChalkboard.x0, kChalkboard.y0, kChalkboard.x1, H - 14, [](float x, float y) {
         float n = fbm(x * 0.02f, y * 0.02f, 62, 4);
         float smudge = fbm(x * 0.006f, y * 0.03f, 63, 2);
         return shade(rgb(34, 62, 50), 0.86f + 0.16f * n + 0.08f * smudge);
     });
     c.rect(14, 14, W - 14, 18, withAlpha(rgb(0, 0, 0), 0.35f));
     c.rect(14, 14, 18, H - 14, withAlpha(rgb(0, 0, 0), 0.35f));
-    c.rect(0, H - 30, W, H, rgb(140, 100, 66));  // chalk tray
+    c.rect(0, kChalkboard.y1, W, H, rgb(140, 100, 66));  // chalk tray
     c.rect(0, H - 30, W, H - 27, rgb(170, 128, 88));
     c.roundRect(600, H - 40, 640, H - 32, 3, rgb(244, 240, 230));
     c.roundRect(660, H - 39, 690, H - 32, 3, rgb(240, 190, 200));
@@ -324,26 +339,31 @@ Image makeHowToPlay(const Heading& heading, int density) {
         c.line(b, {b.x - std::cos(ang + 0.6f) * s * 0.7f, b.y - std::sin(ang + 0.6f) * s * 0.7f}, 2.4f, chalk);
     };
     // Arrow keys, right of the first line.
-    keycap(560, 86, 40, 40);
-    keycap(514, 132, 40, 40);
-    keycap(560, 132, 40, 40);
-    keycap(606, 132, 40, 40);
+    keycap(kUpKey.x0, kUpKey.y0, kUpKey.x1 - kUpKey.x0, kUpKey.y1 - kUpKey.y0);
+    for (float x : {kArrowKeysRow.x0, kArrowKeysRow.x0 + 46, kArrowKeysRow.x1 - 40})
+        keycap(x, kArrowKeysRow.y0, 40, 40);
     arrow({580, 106}, -1.5708f, 10);
     arrow({534, 152}, 3.1416f, 10);
     arrow({580, 152}, 1.5708f, 10);
     arrow({626, 152}, 0, 10);
     // Enter key below the second line.
-    c.poly({{620, 238}, {700, 238}, {700, 294}, {640, 294}, {640, 266}, {620, 266}}, chalk);
+    c.poly({{kEnterKey.x0, kEnterKey.y0},
+            {kEnterKey.x1, kEnterKey.y0},
+            {kEnterKey.x1, kEnterKey.y1},
+            {640, kEnterKey.y1},
+            {640, 266},
+            {kEnterKey.x0, 266}},
+           chalk);
     c.poly({{623, 241}, {697, 241}, {697, 291}, {643, 291}, {643, 263}, {623, 263}}, rgb(36, 64, 52));
     arrow({668, 276}, 3.1416f, 12);
     c.line({680, 276}, {686, 276}, 2.4f, chalk);
     c.line({686, 276}, {686, 256}, 2.4f, chalk);
     // X key below the third line.
-    keycap(660, 338, 44, 44);
+    keycap(kXKey.x0, kXKey.y0, kXKey.x1 - kXKey.x0, kXKey.y1 - kXKey.y0);
     c.line({672, 350}, {692, 370}, 3, chalk);
     c.line({692, 350}, {672, 370}, 3, chalk);
     // Game pad doodle in the free corner.
-    c.roundRect(470, 456, 700, 540, 36, chalk);
+    c.roundRect(kPadDoodle.x0, kPadDoodle.y0, kPadDoodle.x1, kPadDoodle.y1, 36, chalk);
     c.roundRect(473, 459, 697, 537, 34, rgb(36, 64, 52));
     c.rect(510, 490, 550, 502, chalk);
     c.rect(524, 476, 536, 516, chalk);
@@ -420,14 +440,14 @@ Image makeClearSleep(int density) {
     c.rect(110, 480, 660, 488, rgb(220, 224, 236));
     // A few drifting "z"s above the sleeper, away from the text line.
     for (int i = 0; i < 3; ++i) {
-        float zx = 650 + i * 26, zy = 400 - i * 34, s = 8 + i * 3;
+        float zx = 650 + i * 26, zy = kSleepWall.y1 + 2 + (2 - i) * 34, s = 8 + i * 3;
         Col z = withAlpha(rgb(250, 250, 255), 0.9f);
         c.line({zx, zy}, {zx + s, zy}, 2.4f, z);
         c.line({zx + s, zy}, {zx, zy + s}, 2.4f, z);
         c.line({zx, zy + s}, {zx + s, zy + s}, 2.4f, z);
     }
     Image img = resolveScreen(c, density);
-    fitLuminance(img, 196, 196, 780, 232, 0.2, 1.0);
+    fitLuminance(img, kSleepCalm, 0.2, 1.0);
     return img;
 }
 
@@ -460,15 +480,15 @@ Image makeClearSpring(int density) {
         return d > 0.84f ? rgb(210, 40, 60) : withAlpha(rgb(0, 0, 0), 0.0f);
     });
     // Cherry trees around the sky, kept clear of the text band (y 200-257).
-    gKeepOut = {{92, 188, 712, 268}};
+    gKeepOut = {keepOff(kSpringKeepOut)};
     cherryTree(c, 91, {-20, 120}, 0.1f, 110, 8, 6, 1.0f);
     cherryTree(c, 92, {820, 40}, 3.0f, 120, 8, 6, 1.0f);
     cherryTree(c, 93, {-20, 600}, -1.0f, 150, 12, 6, 1.1f);
     cherryTree(c, 94, {820, 600}, -2.2f, 150, 12, 6, 1.1f);
     gKeepOut.clear();
-    petals(c, 95, 160, {{92, 188, 712, 268}});
+    petals(c, 95, 160, {keepOff(kSpringKeepOut)});
     Image img = resolveScreen(c, density);
-    fitLuminance(img, 96, 196, 700, 262, 0.3, 1.0);
+    fitLuminance(img, kSpringCalm, 0.3, 1.0);
     return img;
 }
 
@@ -477,7 +497,7 @@ Image makeClearNight(int density) {
     Canvas c = screenCanvas(density);
     c.rect(0, 0, W, H,
            vGrad({{0, rgb(6, 8, 26)}, {280, rgb(24, 26, 70)}, {390, rgb(90, 60, 110)}, {450, rgb(220, 120, 90)}}));
-    stars(c, 101, 260, 380, {{190, 190, 690, 262}});
+    stars(c, 101, 260, 380, {keepOff(kNightStarless)});
     moon(c, 690, 100, 22, rgb(255, 240, 210));
     skyline(c, 102, 452, 30, 90, rgb(40, 30, 60), rgb(255, 200, 120), 0.3f);
     // His home behind him on the left, one window still lit.
@@ -505,6 +525,6 @@ Image makeClearNight(int density) {
     }
     walkerWithGuitar(c, 470, 520, 1.4f, rgb(8, 6, 14));
     Image img = resolveScreen(c, density);
-    fitLuminance(img, 196, 196, 690, 262, 0.0, 0.1);
+    fitLuminance(img, kNightCalm, 0.0, 0.1);
     return img;
 }

@@ -17,6 +17,7 @@
 
 #include "assets.hpp"
 #include "furniture.h"
+#include "text_rooms.h"
 
 namespace {
 
@@ -484,10 +485,12 @@ Image makeRoom(int density) {
     drawDesk(c);
     Image img = resolveScreen(c, density);
     // The pause menu: heading and note in white, its entries in white or black.
-    fitLuminance(img, 300, 180, 385, 210, 0.0, 0.27);
-    fitLuminance(img, 300, 210, 472, 330, 0.115, 0.27);
-    fitLuminance(img, 330, 330, 655, 360, 0.0, 0.27);
+    using namespace olvend_art;
+    auto calm = [&](const Rect& r, double lmin, double lmax) { fitLuminance(img, r.x0, r.y0, r.x1, r.y1, lmin, lmax); };
+    calm(kPauseHeadingCalm, 0.0, 0.27);
+    calm(kPauseEntriesCalm, 0.115, 0.27);
+    calm(kPauseNoteCalm, 0.0, 0.27);
     // Message window area: white and grey text.
-    fitLuminance(img, 48, 478, 782, 540, 0.0, 0.03);
+    calm(kMessageWindowCalm, 0.0, 0.03);
     return img;
 }
