@@ -17,6 +17,7 @@ import { ENGINES, PORTAL_FRAME, gameReady, openPortal } from './lib/browser.mjs'
 import { desktopTrace, scriptText, traceDifference } from './lib/desktop.mjs';
 import {
   SCREEN,
+  advance,
   canvasPicture,
   complaints,
   holdKey,
@@ -24,6 +25,7 @@ import {
   startByKey,
   state,
   takeClock,
+  until,
   waitFrames,
 } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
@@ -260,6 +262,18 @@ for (const engine of ENGINES)
     await holdKey(game, 'ArrowUp', 10);
     const room = await state(game);
     assert.ok(room.playerY < 320, `the player did not walk: y ${room.playerY}`);
+    // On a busy machine the frame's layout can reach the page after these
+    // frames (once in four copies side by side, the picture read had no
+    // pixel at (20, 20): the canvas had not yet taken the frame's size):
+    // the picture is read from a frame drawn at the frame's 800x600.
+    await until(
+      async () => {
+        await advance(game, 1);
+        return game.evaluate(() => document.getElementById('screen').width >= 800);
+      },
+      "the canvas at its frame's size",
+      { tries: 200, interval: 50 },
+    );
     const drawn = decodePng(await canvasPicture(game));
     assert.deepEqual(pixel(drawn, 20, 20), [0, 0, 0], 'the forbidden backdrop is not black');
 
