@@ -235,12 +235,12 @@ WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 WEB_NODE_PATH := /usr/share/nodejs
 web: deps
-	NODE_PATH=$(WEB_NODE_PATH) cmake --preset web -B $(WEB_BUILD)
-	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
-	rm -rf $(WEB_BUILD)/site/fonts  # a build's older fonts
-	tools/fontsubset/make-subsets.sh $(WEB_BUILD)/site/fonts woff2 \
+	NODE_PATH=$(WEB_NODE_PATH) cmake --preset web -B '$(WEB_BUILD)'
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build '$(WEB_BUILD)' -j $(JOBS)
+	rm -rf '$(WEB_BUILD)/site/fonts'  # a build's older fonts
+	tools/fontsubset/make-subsets.sh '$(WEB_BUILD)/site/fonts' woff2 \
 	  src/platform/web/site/index.html $(wildcard src/platform/web/site/*.js)
-	src/platform/web/make-site.sh $(WEB_BUILD)/game $(WEB_BUILD)/site assets
+	src/platform/web/make-site.sh '$(WEB_BUILD)/game' '$(WEB_BUILD)/site' assets
 
 # The browser tests (tests/web): the site in Debian's Chromium, Firefox ESR
 # and WebKitGTK, driven by npm's playwright-core and puppeteer-core (pinned

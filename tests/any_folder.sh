@@ -25,7 +25,8 @@ printf '10\n' >"$scratch/title.txt"
 "$tree/build/tools/olvend-replay" --lang ja --assets "$tree/assets" --shot "5=$scratch/title.png" "$scratch/title.txt" \
     >/dev/null || fail "the game built there did not play its title"
 [ -s "$scratch/title.png" ] || fail "no picture of the title"
-make -C "$tree" --no-print-directory web JOBS="${JOBS:-2}" >"$scratch/web.log" 2>&1 ||
+# Its build folder named by a full path, as make dist names it.
+make -C "$tree" --no-print-directory web WEB_BUILD="$tree/build-web" JOBS="${JOBS:-2}" >"$scratch/web.log" 2>&1 ||
     { tail -20 "$scratch/web.log"; fail "make web failed"; }
 for f in index.html olvend.wasm "img/Title 1.jpg"; do
     [ -s "$tree/build-web/site/$f" ] || fail "the site has no $f"
