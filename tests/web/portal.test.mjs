@@ -262,10 +262,8 @@ for (const engine of ENGINES)
     await holdKey(game, 'ArrowUp', 10);
     const room = await state(game);
     assert.ok(room.playerY < 320, `the player did not walk: y ${room.playerY}`);
-    // On a busy machine the frame's layout can reach the page after these
-    // frames (once in four copies side by side, the picture read had no
-    // pixel at (20, 20): the canvas had not yet taken the frame's size):
-    // the picture is read from a frame drawn at the frame's 800x600.
+    // The picture is read from a frame drawn at the frame's 800x600: on a
+    // busy machine the page's box can be laid out after the frames above.
     await until(
       async () => {
         await advance(game, 1);
@@ -273,7 +271,14 @@ for (const engine of ENGINES)
       },
       "the canvas at its frame's size",
       { tries: 200, interval: 50 },
-    );
+    ).catch(async (error) => {
+      const sizes = await game.evaluate(() => {
+        const box = document.getElementById('safe-area').getBoundingClientRect();
+        const canvas = document.getElementById('screen');
+        return `canvas ${canvas.width}x${canvas.height}, box ${box.width}x${box.height}`;
+      });
+      throw new Error(`${error.message}: ${sizes}`);
+    });
     const drawn = decodePng(await canvasPicture(game));
     assert.deepEqual(pixel(drawn, 20, 20), [0, 0, 0], 'the forbidden backdrop is not black');
 

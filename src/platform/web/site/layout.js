@@ -72,6 +72,11 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
   }
 
   window.addEventListener('resize', layout);
+  // And whenever the box itself changes size, which the window's resize
+  // does not tell: measured before the page's layout is done (in a portal's
+  // frame on a busy machine), the box was empty, and the canvas stayed one
+  // pixel.
+  new ResizeObserver(() => layout()).observe(safe);
   document.addEventListener('fullscreenchange', layout);
   // A change of pixel ratio (a zoom, another screen) is not always a resize.
   function watchPixelRatio() {
