@@ -24,7 +24,7 @@ inline constexpr bool kShowsProblemsBox = false;
 
 // A file the game could not use, as the message box tells it.
 struct FileProblem {
-    std::string file;     // as the game opened it: "img/Title 1.jpg", or a full path
+    std::string file;     // as the game opened it: a path relative to the pack, or a full path
     bool missing = true;  // else it is there but could not be read
     std::string without;  // what the game does without it: "the game plays without text"
 };

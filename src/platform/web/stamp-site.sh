@@ -33,7 +33,7 @@ build=$( (cd "$site" && while IFS= read -r file; do
 done <"$files") | sha256sum | cut -c1-16)
 
 sed -i "s|${marker}@BUILD@\"|${marker}$build\"|" "$site/index.html"
-# ["index.html","img/MAP.png",...] as a JavaScript array.
+# ["index.html", PATH, ...] as a JavaScript array.
 list=$(sed 's/\\/\\\\/g; s/"/\\"/g; s/.*/"&"/' "$files" | paste -sd, -)
 awk -v build="$build" -v files="[$list]" '{
         at = index($0, "@BUILD@"); if (at > 0) $0 = substr($0, 1, at - 1) build substr($0, at + 7)
