@@ -28,17 +28,11 @@ import tempfile
 
 from PIL import Image, ImageChops, ImageStat
 
+sys.dont_write_bytecode = True  # the tests write nothing beside their sources
+from checks import ROOM_SCRIPT, check, finish  # noqa: E402
+
 REPLAY, PACK = sys.argv[1], sys.argv[2]
-# Into the room, where the frame draws the backdrop and the boy only.
-ROOM_SCRIPT = "1\n1 Return\n1\n1 Return\n20\n"
 ROOM_FRAME = 20
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def shot(pack, size, work):
@@ -164,6 +158,4 @@ try:
 finally:
     shutil.rmtree(work)
 
-if failures:
-    print(f"densities_test: {len(failures)} checks failed", file=sys.stderr)
-    sys.exit(1)
+finish("densities_test")

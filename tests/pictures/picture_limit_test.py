@@ -17,15 +17,10 @@ import sys
 import tempfile
 import zlib
 
+sys.dont_write_bytecode = True  # the tests write nothing beside their sources
+from checks import ROOM_SCRIPT, check, finish  # noqa: E402
+
 REPLAY, PACK = sys.argv[1], sys.argv[2]
-ROOM_SCRIPT = "1\n1 Return\n1\n1 Return\n20\n"
-failures = []
-
-
-def check(ok, what):
-    print(("ok   " if ok else "FAIL ") + what)
-    if not ok:
-        failures.append(what)
 
 
 def write_png(path, width, height):
@@ -91,7 +86,4 @@ with tempfile.TemporaryDirectory() as work:
         check(room_pixel(shot, 400, 100) == (128, 128, 128), f"at {size}, the largest picture is drawn")
         print(f"peak memory at {size} with a 4800x3600 MAP.png: {largest_peak} KiB")
 
-if failures:
-    print(f"picture_limit: {len(failures)} checks failed")
-    sys.exit(1)
-print("picture_limit: passed")
+finish("picture_limit")
