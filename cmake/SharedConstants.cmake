@@ -1,7 +1,8 @@
 # Writes the table of constants the faces share (src/platform/
 # shared_constants.txt) out as a C++ header and as a JavaScript module:
 #   olvend_shared_constants(TABLE HEADER [SCRIPT])
-# Each line of the table is `NAME VALUE`, or a comment (#) or blank; the
+# Each line of the table is `NAME VALUE`, `NAME "WORD" "WORD" ...` (a list
+# of names, such as the browser's key codes), or a comment (#) or blank; the
 # comments go along. CMake runs again when the table changes.
 function(olvend_shared_constants table header)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
@@ -15,6 +16,12 @@ function(olvend_shared_constants table header)
     elseif(line MATCHES "^([A-Z][A-Z0-9_]*) +((0x[0-9a-fA-F]+)|([0-9]+))$")
       string(APPEND cpp "inline constexpr int ${CMAKE_MATCH_1} = ${CMAKE_MATCH_2};\n")
       string(APPEND js "export const ${CMAKE_MATCH_1} = ${CMAKE_MATCH_2};\n")
+    elseif(line MATCHES "^([A-Z][A-Z0-9_]*)(( +\"[A-Za-z0-9]+\")+)$")
+      set(name ${CMAKE_MATCH_1})
+      string(STRIP "${CMAKE_MATCH_2}" words)
+      string(REGEX REPLACE "\" +\"" "\", \"" words "${words}")
+      string(APPEND cpp "inline constexpr const char* ${name}[] = {${words}};\n")
+      string(APPEND js "export const ${name} = [${words}];\n")
     elseif(line STREQUAL "")
       string(APPEND cpp "\n")
       string(APPEND js "\n")

@@ -93,8 +93,10 @@ const SCROLLING = ['ArrowDown', 'ArrowUp', 'ArrowRight', 'ArrowLeft', 'Space', '
 for (const engine of ENGINES)
   test(`${engine}: in a portal's frame keys scroll the portal's page no more while no game runs: the loading screen, the ended panel`, async (t) => {
     const { page, game, server } = await openPortal(t, { engine, held: ['img/Title 1.jpg'], ready: false });
-    // Keys pressed before anything is asked of the frame (see above).
+    // Keys pressed before anything else is asked of the frame (see above),
+    // as a player presses them: at the loading screen they see.
     await page.locator('iframe#game').click();
+    await game.locator('#loading').waitFor({ state: 'visible', timeout: 15000 });
     for (const key of SCROLLING) await game.keyboard.press(key);
     assert.equal(await scrolled(page), 0, "keys on the loading screen scrolled the portal's page");
     assert.equal(await game.locator('#loading').isVisible(), true, 'the loading screen was not shown');

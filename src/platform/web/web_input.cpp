@@ -7,6 +7,7 @@
 
 #include "platform/keys.h"
 #include "platform/pad_bits.h"
+#include "platform/shared_constants.h"
 #include "platform/web/page_bridge.h"
 
 namespace platform {
@@ -64,11 +65,11 @@ int lookUp(const char* code, const KeyName* names, std::size_t count) {
 
 int gameKeyOf(const char* code) { return lookUp(code, kGameKeys, std::size(kGameKeys)); }
 
-// Keys that would otherwise move the page: scrolled by the arrows and the
-// space bar.
 bool movesPage(const char* code) {
-    return std::strcmp(code, "Space") == 0 || std::strcmp(code, "PageUp") == 0 || std::strcmp(code, "PageDown") == 0 ||
-           std::strcmp(code, "Home") == 0 || std::strcmp(code, "End") == 0;
+    for (const char* scrolling : SCROLLING_KEYS) {
+        if (std::strcmp(code, scrolling) == 0) return true;
+    }
+    return false;
 }
 
 int axisValue(double axis) {

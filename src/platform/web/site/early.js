@@ -1,5 +1,6 @@
 // Asks for what the title needs the moment the page is read: the game's
-// wasm, the language's font and, on a first visit, the title's picture.
+// wasm, the language's font and, on a first visit, the title's picture;
+// and keeps the keys that scroll a page from the browser.
 // page.js comes a round trip and its own download later; pack.js takes
 // these answers (window.olvendEarly) rather than ask again. Asked for here,
 // not preloaded by links in index.html: a link cannot say which language's
@@ -13,6 +14,7 @@
 /* global TITLE, FONTS */
 import { chooseLanguage, fontPath } from './language.js';
 import { CHOICES } from './languages.js';
+import { SCROLLING_KEYS } from './shared_constants.js';
 
 const asked = new Map(); // file -> the Promise of its Response, or of null (no network)
 const ask = (file) =>
@@ -36,3 +38,19 @@ const language = CHOICES[chooseLanguage(location.search, navigator.languages ?? 
 // A font the site lacks is page.js's to report.
 if (FONTS.includes(fontPath(language))) ask(fontPath(language));
 window.olvendEarly = { asked, standIn };
+
+// The page itself never scrolls (page.css): a key's scrolling could only
+// move a page round it, a portal's round its frame. Kept from the browser
+// from here on, before any other file is in: a player presses keys at the
+// loading screen. While the game runs it keeps its own keys (the web face);
+// these are the others, and all of them while no game runs (the loading
+// screen, the ended panel), but where a control has a use for them (the
+// menu's arrows, a button's space bar).
+const scrolling = new Set(SCROLLING_KEYS);
+window.addEventListener('keydown', (event) => {
+  if (event.defaultPrevented || !scrolling.has(event.code)) return;
+  const target = event.target;
+  if (target instanceof HTMLSelectElement || target instanceof HTMLInputElement) return;
+  if (target instanceof HTMLButtonElement && event.code === 'Space') return;
+  event.preventDefault();
+});

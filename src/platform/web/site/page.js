@@ -187,29 +187,6 @@ window.addEventListener(
   },
   true,
 );
-// The page itself never scrolls (page.css): a key's scrolling could only
-// move a page round it, a portal's round its frame. The game keeps its own
-// keys from the browser (the web face); these are the others, and all of
-// them while no game runs (the loading screen, the ended panel), but where
-// a control has a use for them (the menu's arrows, a button's space bar).
-const SCROLLING_KEYS = new Set([
-  'ArrowUp',
-  'ArrowDown',
-  'ArrowLeft',
-  'ArrowRight',
-  'Space',
-  'PageUp',
-  'PageDown',
-  'Home',
-  'End',
-]);
-window.addEventListener('keydown', (event) => {
-  if (event.defaultPrevented || !SCROLLING_KEYS.has(event.code)) return;
-  const target = event.target;
-  if (target instanceof HTMLSelectElement || target instanceof HTMLInputElement) return;
-  if (target instanceof HTMLButtonElement && event.code === 'Space') return;
-  event.preventDefault();
-});
 el('play-again').addEventListener('click', (event) => {
   event.currentTarget.blur();
   start();
