@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The layers run one way: the platform (and the language tables under it)
-# includes nothing of the game above it. Prints each include that breaks
-# this and fails; silent and passing otherwise.
+# includes nothing of the game above it, and the platform names no file of
+# the game's pack either: it takes what it must know of them from the game
+# (a path the game asks for, the load order its asset table gives). Prints
+# each line that breaks this and fails; passing otherwise.
 #   tests/layering.sh SOURCE_DIR
 set -euo pipefail
-src="${1:?usage: layering.sh SOURCE_DIR}/src"
+root="${1:?usage: layering.sh SOURCE_DIR}"
+src="$root/src"
 game='main|state|input|screens|room|story'
 if found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($game)/" \
   "$src/platform" "$src/language"); then
@@ -12,4 +15,21 @@ if found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($game)/
   echo "$found"
   exit 1
 fi
-echo "layering: platform/ and language/ include no game header"
+
+# Each file of the pack as the platform could name it: its folder and name
+# without the kind or a trailing number ("img/shuzinkou" for
+# img/shuzinkou12.png, "mp3/title"), and a long name on its own
+# ("howtoplay", as img/en/howtoplay.png).
+names=$(cd "$root/assets" && find img mp3 -type f | while IFS= read -r file; do
+  stem=${file##*/}
+  stem=${stem%.*}
+  bare=$(printf '%s' "$stem" | sed 's/[0-9 ]*$//')
+  printf '%s/%s\n' "${file%%/*}" "$bare"
+  if [ ${#bare} -ge 6 ]; then printf '%s\n' "$bare"; fi
+done | LC_ALL=C sort -u)
+if found=$(grep -rnF "$names" "$src/platform"); then
+  echo "the platform names files of the game's pack:"
+  echo "$found"
+  exit 1
+fi
+echo "layering: platform/ and language/ include no game header; platform/ names no file of the pack"

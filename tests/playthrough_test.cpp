@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "harness.h"
+#include "state/assets.h"
 
 namespace {
 
@@ -143,6 +146,49 @@ TEST(ScreenDrawing, EndingPagesAndScreenSix) {
     game.screen = 6;
     h.step();
     EXPECT_EQ(h.lastCalls(), (std::vector<std::string>{R"(["ClearDrawScreen"])", R"(["ScreenFlip"])"}));
+}
+
+// The pack's files each play uses, each with the stage the asset table gives
+// it: the browser's site fetches the pack in those stages, and shows the
+// title once the first is in.
+TEST(Playthrough, EveryFileAPlayUsesIsInThePackOrderAndTheTitleStageIsTheFirstFrame) {
+    std::map<std::string, PackStage> stageOf;
+    for (const PackFile& file : kPackOrder) {
+        EXPECT_TRUE(stageOf.emplace(file.path, file.stage).second) << file.path << " is in the pack order twice";
+    }
+    for (const char* path : kImagePaths) EXPECT_TRUE(stageOf.count(path)) << path << " is not in the pack order";
+    for (const char* path : {kTitleMusic, kPlayMusic}) EXPECT_TRUE(stageOf.count(path)) << path;
+
+    // The file a call names: ["DrawGraph",X,Y,"img/NAME",T], ["PlayMusic","mp3/NAME",T].
+    const auto fileOf = [](const std::string& call) {
+        const std::size_t open = call.find('"', call.find(',') + 1);
+        return call.substr(open + 1, call.find('"', open + 1) - open - 1);
+    };
+    std::set<std::string> titleStage;
+    for (const auto& [path, stage] : stageOf) {
+        if (stage == PackStage::Title) titleStage.insert(path);
+    }
+    useStandInImages();
+    for (const char* name : {"ending1_sleep.txt", "ending2_study.txt", "ending3_leave.txt", "menus.txt"}) {
+        Harness h(readScript(name));
+        h.finish();
+        for (std::size_t frame = 0; frame < h.frames.size(); ++frame) {
+            for (const std::string& call : h.frames[frame].calls) {
+                if (call.rfind(R"(["DrawGraph",)", 0) != 0 && call.rfind(R"(["DrawTurnGraph",)", 0) != 0 &&
+                    call.rfind(R"(["PlayMusic",)", 0) != 0) {
+                    continue;
+                }
+                const std::string path = fileOf(call);
+                EXPECT_TRUE(stageOf.count(path))
+                    << name << " frame " << frame << " uses " << path << ", which the pack order leaves out";
+            }
+        }
+    }
+    Harness title(script({"1"}));
+    ASSERT_TRUE(title.step());
+    std::set<std::string> firstFrame;
+    for (const std::string& call : callsNamed(title.lastCalls(), "DrawGraph")) firstFrame.insert(fileOf(call));
+    EXPECT_EQ(firstFrame, titleStage) << "the title's first frame draws other pictures than the Title stage names";
 }
 
 }  // namespace

@@ -9,6 +9,19 @@ const char* const kImagePaths[ImageCount] = {
     "img/howtoplay.png",  "img/MAP.png",
 };
 
+const PackFile kPackOrder[ImageCount + 2] = {
+    {kImagePaths[TitleImage1], PackStage::Title},   {kImagePaths[MapImage], PackStage::Room},
+    {kImagePaths[PlayerDown1], PackStage::Room},    {kImagePaths[PlayerDown2], PackStage::Room},
+    {kImagePaths[PlayerDown4], PackStage::Room},    {kImagePaths[PlayerRight5], PackStage::Room},
+    {kImagePaths[PlayerRight6], PackStage::Room},   {kImagePaths[PlayerRight8], PackStage::Room},
+    {kImagePaths[PlayerUp9], PackStage::Room},      {kImagePaths[PlayerUp10], PackStage::Room},
+    {kImagePaths[PlayerUp12], PackStage::Room},     {kImagePaths[HowToPlayImage], PackStage::Room},
+    {kTitleMusic, PackStage::TitleMusic},           {kPlayMusic, PackStage::RoomMusic},
+    {kImagePaths[TitleImage2], PackStage::Endings}, {kImagePaths[TitleImage3], PackStage::Endings},
+    {kImagePaths[ClearImage1], PackStage::Endings}, {kImagePaths[ClearImage2], PackStage::Endings},
+    {kImagePaths[ClearImage3], PackStage::Endings},
+};
+
 Assets assets = {
     {}, GetColor(255, 255, 255), GetColor(0, 0, 0), GetColor(128, 128, 128), GetColor(200, 0, 0),
 };

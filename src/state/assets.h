@@ -31,6 +31,19 @@ extern const char* const kImagePaths[ImageCount];
 inline constexpr const char* kTitleMusic = "mp3/title.mp3";
 inline constexpr const char* kPlayMusic = "mp3/play.mp3";
 
+// When the player first meets each file of the pack, for a face that fetches
+// the pack as the game goes (the browser's): all of a stage is asked for
+// before the next stage's, and the game shows its title once the Title
+// stage is in. The music comes after the pictures its screen leads to, as a
+// screen can play without its music but not without its pictures.
+enum class PackStage { Title, Room, TitleMusic, RoomMusic, Endings };
+struct PackFile {
+    const char* path;
+    PackStage stage;
+};
+// Every picture of the image table and every piece of music, each once.
+extern const PackFile kPackOrder[ImageCount + 2];
+
 struct Assets {
     int images[ImageCount];  // LoadGraph handles; -1 where the file failed to load
     unsigned colorWhite;

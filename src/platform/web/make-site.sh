@@ -1,7 +1,8 @@
 #!/bin/sh
 # Assembles the browser site in SITE around the compiled game (olvend.js and
 # olvend.wasm, the shared constants' shared_constants.js, the languages'
-# languages.js and the project's version.txt, in GAME): the page (site/ beside this script) with its
+# languages.js, the pack's load order pack-order.tsv and the project's
+# version.txt, in GAME): the page (site/ beside this script) with its
 # modules and olvend.js bundled into one page.js, the wasm, the pack's
 # pictures (img/, and its denser sets img@2x/, img@3x/ where ASSETS has
 # them) and music from ASSETS, the licences, the app's icons, and in
@@ -27,7 +28,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 
 for need in "$game/olvend.js" "$game/olvend.wasm" "$game/shared_constants.js" "$game/languages.js" \
-    "$game/version.txt" "$assets/img" "$assets/mp3"; do
+    "$game/version.txt" "$game/pack-order.tsv" "$assets/img" "$assets/mp3"; do
     if [ ! -e "$need" ]; then
         echo "make-site.sh: $need is missing" >&2
         exit 1
@@ -113,22 +114,30 @@ for licence in "$root"/LICENSE*; do
 done
 
 # The order the page loads the files in, the order the player meets them:
-# 0 before the title can show (the program, the fonts, of which the page
-# loads its language's alone, the title's picture), then the room and the
-# how-to-play screen, the title's music, the room's music, and last the
-# endings.
+# rank 0 before the title can show (the program, the fonts, of which the page
+# loads its language's alone, and what the game's title needs), then the
+# game's later stages in turn, as its asset table ranks them
+# (GAME/pack-order.tsv, "STAGE<TAB>PATH" a line, the title's stage 0); a file
+# it does not name comes last.
+pack_order=$game/pack-order.tsv
+last_rank=$(awk -F '\t' 'BEGIN { n = 0 } $1 + 0 > n { n = $1 + 0 } END { print n + 1 }' "$pack_order")
 rank() {
-    # A denser set's picture comes in its img/ picture's place.
     case $1 in
-        img@*x/*) rank "img/${1#img@*x/}" && return ;;
+        olvend.wasm | fonts/* | first/*) echo 0 && return ;;
     esac
-    case $1 in
-        olvend.wasm | fonts/* | "img/Title 1."* | first/*) echo 0 ;;
-        img/MAP.* | img/shuzinkou* | img/howtoplay.* | img/*/howtoplay.*) echo 1 ;;
-        mp3/title.*) echo 2 ;;
-        mp3/play.*) echo 3 ;;
-        *) echo 4 ;;
+    # A denser set's picture, and a language's, comes in img/'s picture's
+    # place, whatever its file's kind (a denser PNG may be a WebP here).
+    ranked=$1
+    case $ranked in
+        img@*x/*) ranked=img/${ranked#img@*x/} ;;
     esac
+    case $ranked in
+        img/*/*) ranked=img/${ranked##*/} ;;
+    esac
+    STEM=${ranked%.*} awk -F '\t' -v last="$last_rank" '
+        { path = $2; sub(/\.[^.\/]*$/, "", path) }
+        path == ENVIRON["STEM"] { print $1; found = 1; exit }
+        END { if (!found) print last }' "$pack_order"
 }
 
 # The title's stand-ins (first/NAME.webp for each img/NAME.jpg the title
