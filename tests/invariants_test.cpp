@@ -1,7 +1,7 @@
 // The invariant checker itself: it must notice each kind of broken state.
 #include <gtest/gtest.h>
 
-#include "state/invariants.h"
+#include "support/invariants.h"
 
 namespace {
 

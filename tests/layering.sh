@@ -16,6 +16,20 @@ if found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($game)/
   exit 1
 fi
 
+# The game's own folders in layers, each above the ones before it: a folder
+# includes its own headers and those of the layers below, never above (the
+# story's messages draw over the room; the room knows nothing of them).
+layers=(state input room story screens main)
+for ((low = 0; low < ${#layers[@]}; ++low)); do
+  above=$(IFS='|'; echo "${layers[*]:low+1}")
+  [ -n "$above" ] || continue
+  if found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($above)/" "$src/${layers[low]}"); then
+    echo "src/${layers[low]} reaches up into a layer above it:"
+    echo "$found"
+    exit 1
+  fi
+done
+
 # Each file of the pack as the platform could name it: its folder and name
 # without the kind or a trailing number ("img/shuzinkou" for
 # img/shuzinkou12.png, "mp3/title"), and a long name on its own
@@ -32,4 +46,4 @@ if found=$(grep -rnF "$names" "$src/platform"); then
   echo "$found"
   exit 1
 fi
-echo "layering: platform/ and language/ include no game header; platform/ names no file of the pack"
+echo "layering: platform/ and language/ include no game header, and each of the game's layers none above it; platform/ names no file of the pack"

@@ -9,9 +9,9 @@
 
 #include "main/game_loop.h"
 #include "platform/keys.h"
-#include "state/invariants.h"
 #include "story/story.h"
 #include "support/fed_input.h"
+#include "support/invariants.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "input/input.h"
 #include "room/room.h"
+#include "room/spots.h"
 #include "state/game_state.h"
-#include "story/story.h"
 
 namespace {
 

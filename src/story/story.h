@@ -1,30 +1,9 @@
-// The story: the five examinable spots and their counts, the room's
-// messages and yes/no prompts, and the answers that start the endings.
+// The story told over the room: its messages and yes/no prompts, chosen by
+// the examinations' counts (room/spots.h), and the answers that start the
+// endings.
 #pragma once
 
-#include <cstdint>
-
-enum class Spot { Desk, Tv, Wardrobe, Bed, Door };
-
-// deskCount, tvCount, bedCount, wardrobeCount and doorCount all non-zero
-// (doorLateCount plays no part).
-bool allSpotsSeen();
-
-// allSpotsSeen, at least 20 examinations since startup, the door examined
-// once everything had been seen, and the desk examined at least 4 times.
-bool studyPromptReady();
-
-// The player stands in one of the spot's zones with the zone's facing.
-bool inSpotZone(Spot spot);
-
-// Called by: updateRoom, right after the movement. A new press of Enter at
-// the start position closes the opening monologue.
-void dismissMonologue();
-
-// Called by: updateRoom, after the spot's blocked area (the Door last). A
-// press of Enter in one of the spot's zones counts an examination and opens
-// or closes its message.
-void examineSpot(Spot spot);
+#include "room/spots.h"
 
 // Called by: drawScreen on the Room screen, after drawRoom. Draws the
 // monologue or the open spot's line and prompt, each over a fresh drawRoom,

@@ -10,8 +10,8 @@
 #include "fuzz/frame_bytes.h"
 #include "main/game_loop.h"
 #include "platform/scripted/recorder.h"
-#include "state/invariants.h"
 #include "support/fed_input.h"
+#include "support/invariants.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
+#include "room/spots.h"
+
 #include "room/room.h"
 #include "state/game_state.h"
-#include "story/story.h"
 
 namespace {
 

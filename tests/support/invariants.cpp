@@ -1,4 +1,4 @@
-#include "state/invariants.h"
+#include "support/invariants.h"
 
 #include <array>
 
