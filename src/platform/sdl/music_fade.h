@@ -8,11 +8,13 @@
 
 #include <atomic>
 
+#include "platform/shared_constants.h"
+
 namespace platform {
 
 class MusicFade {
 public:
-    static constexpr int kFadeMilliseconds = 20;
+    static constexpr int kFadeMilliseconds = MUSIC_FADE_MS;
 
     // The device's sample rate and channel count; until set, apply() leaves
     // the sound as it is and silence counts as reached at once.

@@ -2,14 +2,15 @@
 // played from its buffer, looped sample for sample so the seam has no gap.
 // Browsers start sound only after a gesture: until the first key or tap,
 // the track the game asks for waits. A track change fades the old one out
-// over 20 ms before the new one rises over 20 ms; M mutes and unmutes through
-// the same 20 ms ramp, as on the desktop, so neither clicks; a held page
+// before the new one rises (MUSIC_FADE_MS each); M mutes and unmutes through
+// the same ramp, as on the desktop, so neither clicks; a held page
 // suspends it all. The system may stop the sound on its own (a phone call,
 // another app taking the audio: WebKit's 'interrupted', or 'suspended'):
 // the next key, tap or return to the page starts it again.
 import { report } from './report.js';
+import { MUSIC_FADE_MS } from './shared_constants.js';
 
-const FADE_SECONDS = 0.02;
+const FADE_SECONDS = MUSIC_FADE_MS / 1000;
 
 // tracks: path -> AudioBuffer or Error (see pack.js); files: the pack's paths.
 export function makeSound(tracks, files) {
