@@ -51,10 +51,11 @@ PACKAGES = $(PACKAGES_CHECK) \
 # browser tests in three engines: Chromium (driven by playwright-core from
 # npm), Firefox ESR (puppeteer-core, over WebDriver BiDi) and WebKitGTK
 # (WebKitWebDriver with its MiniBrowser, under Xvfb); Firefox and WebKit play
-# their sound into a PulseAudio null sink. Node.js and npm are looked for as
-# commands by test-web instead: a machine may have them from elsewhere than
-# Debian.
-PACKAGES_WEBTEST := python3-fonttools python3-brotli chromium firefox-esr webkit2gtk-driver pulseaudio
+# their sound into a PulseAudio null sink; the Nu HTML checker (npm's
+# vnu-jar) runs on Debian's Java. Node.js and npm are looked for as commands
+# by test-web instead: a machine may have them from elsewhere than Debian.
+PACKAGES_WEBTEST := python3-fonttools python3-brotli chromium firefox-esr webkit2gtk-driver pulseaudio \
+	default-jre-headless
 
 # The package's checks: versioned Depends (dpkg-shlibdeps), lintian, the
 # AppStream validator and the manual page's rendering.
@@ -263,14 +264,15 @@ bench-web: web web-test-tools
 	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-web.mjs $(BENCH_RUNS)
 	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-mobile.mjs $(MOBILE_RUNS)
 
-# Node.js and npm where the machine has none, then the drivers as pinned;
-# they never download a browser of their own: the tests use Debian's.
+# Node.js and npm where the machine has none, then the drivers and checkers
+# as pinned; they never download a browser or a Java of their own (no
+# package's install script runs): the tests use Debian's.
 web-test-tools: deps
 	@command -v node >/dev/null && command -v npm >/dev/null || \
 	  (DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get -o DPkg::Lock::Timeout=600 install -y -qq \
 	    --no-install-recommends nodejs npm)
 	@[ tests/web/node_modules/.package-lock.json -nt tests/web/package-lock.json ] || \
-	  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund)
+	  (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund)
 
 # Serves the site on this machine only; stop with Ctrl+C.
 web-run: web

@@ -25,6 +25,18 @@ extern const Phrase kPhrases[] = {
     {"page:selected", "（選択中）", nullptr,
      "The web page: what a screen reader reads after the selected entry of a menu or a prompt. Give it its own "
      "spaces and brackets, as it is appended to the entry as it stands (English: \" (selected)\")."},
+    {"page:title", "Olvend：受験生の部屋をめぐる短い探索ゲーム", nullptr,
+     "The web page: its title, in the browser's tab, a search result and a link's preview."},
+    {"page:description",
+     "大学受験を控えた学生を導いて部屋を歩き回り、五つのものを調べ、「はい」か「いいえ」で答えて、三つのエンディングの"
+     "どれかにたどり着く短い探索ゲーム。ブラウザでそのまま遊べます。",
+     nullptr, "The web page: what a search result or a link's preview says of it. At most about 160 characters."},
+    {"page:noscript",
+     "Olvend を遊ぶには JavaScript と WebAssembly が必要です。ブラウザの設定で有効にしてから、このページを読み込み直して"
+     "ください。",
+     nullptr,
+     "The web page: what a browser that runs no script shows instead of the game, in every language at once. Keep "
+     "JavaScript and WebAssembly as they are."},
     {"help", kHelpAbout, nullptr, "olvend --help: what the game is. Lines of at most 76 columns."},
     {"help", kHelpLanguage, nullptr,
      "olvend --help: how the language is chosen; the list of codes follows it. Keep --lang CODE, OLVEND_LANG "

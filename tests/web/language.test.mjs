@@ -77,6 +77,7 @@ test('every language has every word of the page, the Japanese as the template ha
   const { LANGUAGES, byCode } = await pageLanguages();
   const names = ['start', 'ended', 'again', 'failed', 'fullscreen', 'loading', 'language', 'selected'];
   names.push('up', 'down', 'left', 'right', 'menu'); // the touch pad's buttons
+  names.push('title', 'description'); // the page's own, in the tab and a search result
   for (const language of LANGUAGES) {
     assert.deepEqual(Object.keys(language.words).sort(), [...names].sort(), language.code);
     for (const name of names) assert.ok(language.words[name].trim() !== '', `${language.code}: ${name} is empty`);

@@ -2,7 +2,8 @@
 """Prints every character the languages drawn in one font use: their
 translations of the game's texts, the page's words and the how-to-play
 heading (not --help's nor the Windows message box's, which the terminal and
-Windows draw in their own fonts), and for Japanese the template's texts,
+Windows draw in their own fonts, nor the page's title, description and
+no-script message, which the browser does), and for Japanese the template's texts,
 read from po/ as the build reads it.
 
     language_chars.py PO_DIR FONT
@@ -14,6 +15,9 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'po'))
 import po_tables  # noqa: E402  (beside this folder, in tools/po)
+
+
+BROWSERS_OWN = ('page:title', 'page:description', 'page:noscript')
 
 
 def main(argv):
@@ -29,8 +33,14 @@ def main(argv):
     if font not in [f['font'] for f in fonts]:
         sys.stderr.write(f'language_chars.py: no font "{font}" in {po_dir}/fonts.tsv\n')
         return 1
+    # Not drawn in the game's faces: --help and the message box, and the
+    # page's words that only the browser shows in its own (the tab's title,
+    # a link preview's description, the no-script message).
     def drawn(message):
-        return (message['context'] or '').split(':')[0] not in ('help', 'problems')
+        context = message['context'] or ''
+        return context.split(':')[0] not in ('help', 'problems') and context not in BROWSERS_OWN
+
+
 
     chars = set()
     for language in languages:

@@ -352,25 +352,50 @@ def page_words(messages):
             for message in messages if (message['context'] or '').startswith(PAGE_CONTEXT)}
 
 
+# The page's words its HTML carries rather than its script: what a browser
+# that runs no script shows, in every language at once (the page's script
+# carries the others, and these would only add to what a player fetches).
+HTML_ONLY = ('noscript',)
+
+
+def languages_words(languages, template):
+    """Each language's page words by NAME, a word it lacks its English (as
+    the game falls back for its own texts), Japanese's the template's."""
+    japanese = {name: message['id'] for name, message in page_words(template).items()}
+    translated = {language['code']: {name: message['forms'][0] for name, message in page_words(language['messages']).items()}
+                  for language in languages}
+    english = {**japanese, **translated['en']}
+    return {language['code']: japanese if language['code'] == 'ja' else {**english, **translated[language['code']]}
+            for language in languages}
+
+
+def write_page_html(languages, template):
+    """The page's words for its HTML (make-site.sh): the Japanese title and
+    description, and the no-script message of every language, in order."""
+    words = languages_words(languages, template)
+    return json.dumps({
+        'title': words['ja']['title'],
+        'description': words['ja']['description'],
+        'noscript': [[language['code'], words[language['code']]['noscript']] for language in languages],
+    }, ensure_ascii=False, indent=1) + '\n'
+
+
 def write_js(fonts, languages, template):
     """template: the messages of po/olvend.pot, whose msgids are the
     Japanese. Each language's words are keyed by NAME; a word a language
     lacks is its English, as the game falls back for its own texts."""
     by_name = {font['font']: font for font in fonts}
-    japanese = {name: message['id'] for name, message in page_words(template).items()}
-    translated = {language['code']: {name: message['forms'][0] for name, message in page_words(language['messages']).items()}
-                  for language in languages}
-    english = {**japanese, **translated['en']}
+    words = languages_words(languages, template)
     table = []
     for language in languages:
         font = by_name[language['font']]
-        own = japanese if language['code'] == 'ja' else {**english, **translated[language['code']]}
+        own = words[language['code']]
         table.append({
             'code': language['code'],
             'name': language['name'],
             'font': {'shipped': font['shipped'], 'family': font['family'], 'fixed': font['fixed'] == '1'},
             'locales': language['locales'].split(),
-            'words': {name: own[name] for name in japanese},
+            'words': {name: own[name] for name in words['ja'] if name not in HTML_ONLY},
         })
     choices = [{'code': language['code'], 'locales': language['locales'], 'font': {'shipped': language['font']['shipped']}}
                for language in table]
@@ -400,6 +425,7 @@ def main():
     parser.add_argument('--po-dir', required=True)
     parser.add_argument('--cpp')
     parser.add_argument('--js')
+    parser.add_argument('--page-html')
     args = parser.parse_args()
     try:
         fonts, languages = load(args.po_dir)
@@ -408,13 +434,16 @@ def main():
         return 1
     if args.cpp:
         write_if_changed(args.cpp, write_cpp(fonts, languages))
-    if args.js:
+    if args.js or args.page_html:
         try:
             template = read_po(os.path.join(args.po_dir, 'olvend.pot'))
         except (Problem, OSError, UnicodeDecodeError) as problem:
             print(f'po_tables.py: {problem}', file=sys.stderr)
             return 1
-        write_if_changed(args.js, write_js(fonts, languages, template))
+        if args.js:
+            write_if_changed(args.js, write_js(fonts, languages, template))
+        if args.page_html:
+            write_if_changed(args.page_html, write_page_html(languages, template))
     return 0
 
 

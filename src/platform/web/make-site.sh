@@ -1,8 +1,8 @@
 #!/bin/sh
 # Assembles the browser site in SITE around the compiled game (olvend.js and
 # olvend.wasm, the shared constants' shared_constants.js, the languages'
-# languages.js, the pack's load order pack-order.tsv and the project's
-# version.txt, in GAME): the page (site/ beside this script) with its
+# languages.js and the words its HTML carries page-words.json, the pack's
+# load order pack-order.tsv and the project's version.txt, in GAME): the page (site/ beside this script) with its
 # modules and olvend.js bundled into one page.js, the wasm, the pack's
 # pictures (img/, and its denser sets img@2x/, img@3x/ where ASSETS has
 # them) and music from ASSETS, the licences, the app's icons, and in
@@ -28,7 +28,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 
 for need in "$game/olvend.js" "$game/olvend.wasm" "$game/shared_constants.js" "$game/languages.js" \
-    "$game/version.txt" "$game/pack-order.tsv" "$assets/img" "$assets/mp3"; do
+    "$game/version.txt" "$game/pack-order.tsv" "$game/page-words.json" "$assets/img" "$assets/mp3"; do
     if [ ! -e "$need" ]; then
         echo "make-site.sh: $need is missing" >&2
         exit 1
@@ -113,6 +113,10 @@ for licence in "$root"/LICENSE*; do
     [ -f "$licence" ] && cp "$licence" "$site/"
 done
 
+# The tab's icon where browsers and portals look for it (the site's root),
+# at the sizes a tab, a bookmark and a desktop shortcut use.
+convert "$root/packaging/olvend.png" -define icon:auto-resize=48,32,16 -strip "$site/favicon.ico"
+
 # The order the page loads the files in, the order the player meets them:
 # rank 0 before the title can show (the program, the fonts, of which the page
 # loads its language's alone, and what the game's title needs), then the
@@ -196,6 +200,47 @@ while IFS="$tab" read -r order path; do
         title=${title:+$title,}$(printf '["%s","%s"]' "$quoted" "$media")
     fi
 done <"$listed.sorted"
+# A link's preview (Open Graph): the title's picture, the first the game's
+# title stage names, from the densest set the pack has of it, letterboxed
+# to the 1200x630 that previews show. Named by its full address where the
+# site's is given (OLVEND_SITE_URL, as a preview wants), else by its path.
+title_picture=$(awk -F '\t' '$1 == 0 && $2 ~ /^img\// { print $2; exit }' "$pack_order")
+preview_from=""
+for density in $(seq "${most:-1}" -1 1); do
+    dense=$assets/${title_picture}
+    [ "$density" = 1 ] || dense=$assets/img@${density}x/${title_picture#img/}
+    if [ -n "$title_picture" ] && [ -f "$dense" ]; then
+        preview_from=$dense
+        break
+    fi
+done
+if [ -n "$preview_from" ]; then
+    convert "${preview_from}[0]" -resize 1200x630 -background black -gravity center -extent 1200x630 -strip \
+        -quality 85 -sampling-factor 4:2:0 "$site/preview.jpg"
+else
+    echo "make-site.sh: the game's title stage names no picture in $assets; no link preview" >&2
+    rm -f "$site/preview.jpg"
+fi
+preview=${OLVEND_SITE_URL:+${OLVEND_SITE_URL%/}/}preview.jpg
+
+# The page's words that its HTML carries (GAME/page-words.json, from po/),
+# for a browser that runs no script and a link's preview: the title and the
+# description in Japanese, the page's first language, and the no-script
+# message in every language, each in its own language's tag. Escaped for
+# HTML.
+page_words() {
+    python3 -c '
+import html, json, sys
+words = json.load(open(sys.argv[1], encoding="utf-8"))
+if sys.argv[2] == "noscript":
+    print("".join("<p lang=\"%s\">%s</p>" % (code.replace("_", "-"), html.escape(text)) for code, text in words["noscript"]))
+else:
+    print(html.escape(words[sys.argv[2]]))' "$game/page-words.json" "$1"
+}
+page_title=$(page_words title)
+page_description=$(page_words description)
+page_noscript=$(page_words noscript)
+
 # The page's first script, in the page itself: it waits for no file. Named
 # in the page's policy by its digest, as the policy lets no other inline
 # script run.
@@ -212,8 +257,9 @@ digest=$(printf '%s' "$early" | python3 -c 'import base64, hashlib, sys; print(b
 # Spliced in as plain text: a file name may hold any of sed's or gsub's
 # special characters ("/", "&"), and the script backslashes, which awk's -v
 # would take as escapes (ENVIRON takes them as they are).
-PACK="[$manifest]" EARLY=$early EARLY_DIGEST=$digest VERSION=$version awk '{
-        n = split("PACK EARLY EARLY_DIGEST VERSION", names, " ")
+PACK="[$manifest]" EARLY=$early EARLY_DIGEST=$digest VERSION=$version TITLE=$page_title \
+    DESCRIPTION=$page_description NOSCRIPT=$page_noscript PREVIEW=$preview awk '{
+        n = split("PACK EARLY EARLY_DIGEST VERSION TITLE DESCRIPTION NOSCRIPT PREVIEW", names, " ")
         for (i = 1; i <= n; i++) {
             mark = "@" names[i] "@"
             at = index($0, mark)

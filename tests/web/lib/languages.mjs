@@ -12,7 +12,7 @@ import { ROOT } from './paths.mjs';
 
 let loaded = null;
 
-// { LANGUAGES, chooseLanguage, languageOfTag, tagOf, addressIn, byCode(code), fontOf(code) }
+// { LANGUAGES, chooseLanguage, languageOfTag, tagOf, addressIn, byCode(code), fontOf(code), htmlWords }
 export function pageLanguages() {
   loaded ??= (async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-languages-'));
@@ -24,14 +24,19 @@ export function pageLanguages() {
         path.join(ROOT, 'po'),
         '--js',
         path.join(dir, 'languages.js'),
+        '--page-html',
+        path.join(dir, 'page-words.json'),
       ]);
+      // The words the page's HTML carries: the Japanese title and
+      // description, [code, no-script message] of every language.
+      const htmlWords = JSON.parse(fs.readFileSync(path.join(dir, 'page-words.json'), 'utf8'));
       fs.copyFileSync(path.join(ROOT, 'src/platform/web/site/language.js'), path.join(dir, 'language.js'));
       const { LANGUAGES } = await import(pathToFileURL(path.join(dir, 'languages.js')));
       const language = await import(pathToFileURL(path.join(dir, 'language.js')));
       const byCode = (code) => LANGUAGES.find((entry) => entry.code === code);
       // The site's path of a language's font, as the page asks for it.
       const fontOf = (code) => `fonts/${byCode(code).font.shipped}.woff2`;
-      return { LANGUAGES, ...language, byCode, fontOf };
+      return { LANGUAGES, ...language, byCode, fontOf, htmlWords };
     } finally {
       fs.rmSync(dir, { recursive: true, force: true });
     }

@@ -47,6 +47,8 @@ window.olvendEarly = { asked, standIn };
 // screen, the ended panel), but where a control has a use for them (the
 // menu's arrows, a button's space bar).
 const scrolling = new Set(SCROLLING_KEYS);
+// Scripts run: the page shows what only they can make work (page.css).
+document.documentElement.classList.add('scripted');
 window.addEventListener('keydown', (event) => {
   if (event.defaultPrevented || !scrolling.has(event.code)) return;
   const target = event.target;

@@ -38,7 +38,8 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
     const button = Math.round(
       Math.max(TOUCH_TARGET, Math.min(72, Math.min(area.width, area.height) / (landscape ? 8.5 : 7))),
     );
-    pad.style.setProperty('--pad-button', `${button}px`);
+    // On the stage: the pad and the language menu beside it size by it.
+    stage.style.setProperty('--pad-button', `${button}px`);
     let place = 'over';
     let lift = button * 0.4;
     if (withPad) {

@@ -20,6 +20,9 @@ const CACHE = `olvend-${BUILD}`;
 const PAGE = new URL('index.html', self.registration.scope).href;
 const STAMP = /<meta name="olvend-build" content="([^"]*)"/;
 const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/[^/]+\/[^/]+|img@[0-9]+x\/.+|first\/.+)$/;
+// Never asked for by the page: the browser's tab icon, which it keeps itself,
+// and a link's preview, which only a preview's fetcher reads.
+const NOT_KEPT = /^(favicon\.ico|preview\.jpg)$/;
 
 // Past the browser's own cache, which may hold a file of another build.
 const fresh = (file) => new Request(encodeURI(file), { cache: 'no-cache' });
@@ -27,7 +30,7 @@ const fresh = (file) => new Request(encodeURI(file), { cache: 'no-cache' });
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(FILES.filter((file) => !ON_DEMAND.test(file)).map(fresh));
+    await cache.addAll(FILES.filter((file) => !ON_DEMAND.test(file) && !NOT_KEPT.test(file)).map(fresh));
     await self.skipWaiting();
   })());
 });

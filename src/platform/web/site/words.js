@@ -1,9 +1,12 @@
 // The page's own words in its language (a language's `words` in
 // languages.js, the "page:NAME" texts of po/), each put in its places.
-// index.html holds the Japanese, for a page without script.
+// index.html holds the Japanese, for a page without script (and its
+// link previews, which run none).
 
 // [selector, attribute (null: the element's text), word].
 const PLACES = [
+  ['title', null, 'title'],
+  ['meta[name="description"]', 'content', 'description'],
   ['#start-hint', null, 'start'],
   ['#ended p', null, 'ended'],
   ['#play-again', null, 'again'],
