@@ -261,5 +261,5 @@ export async function openPortal(t, options = {}) {
 
 export async function gameReady(page) {
   await page.waitForFunction(() => window.olvend && window.olvend.ready, null, { timeout: 30000, polling: 20 });
-  await page.evaluate(() => window.olvend.ready);
+  await (page.read ?? page.evaluate).call(page, () => window.olvend.ready);
 }

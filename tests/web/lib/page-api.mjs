@@ -60,10 +60,14 @@ function describeElement(element) {
 export function makePage(engine) {
   const page = {
     evaluate: (fn, arg) => engine.run(call(fn, arg)),
+    // evaluate for a function that only reads, which may run twice.
+    read: (fn, arg) => engine.run(call(fn, arg), { again: true }),
 
+    // A poll only reads: it may run twice (see webkit.mjs).
     waitForFunction: (fn, arg, { timeout = 30000, polling = 100 } = {}) =>
       engine.run(
         `(${pollInPage})(${fn}, ${source(arg)}, ${timeout}, ${polling === 'raf' ? 16 : polling}).then(() => true)`,
+        { again: true },
       ),
 
     goto: (url) => engine.goto(url),

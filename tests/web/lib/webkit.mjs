@@ -151,13 +151,23 @@ export async function launchWebKit({ viewport }) {
       current = frame;
     };
     const logs = [];
-    const runIn = (frame) => async (expression) => {
-      await into(frame);
-      const answer = await send('POST', `${at}/execute/async`, { script: scriptBody(expression), args: [] });
-      logs.push(...answer.logs);
-      if (answer.error !== undefined) throw new Error(answer.error);
-      return answer.value;
-    };
+    // WebKit's driver now and then loses a script's answer after the script
+    // has run ("Could not parse script result", seen once in the portal's
+    // tests of forty copies on a busy machine): a script that only reads
+    // (again: true) is run once more then.
+    const runIn =
+      (frame) =>
+      async (expression, { again = false } = {}) => {
+        await into(frame);
+        const execute = () => send('POST', `${at}/execute/async`, { script: scriptBody(expression), args: [] });
+        const answer = await execute().catch((error) => {
+          if (again && /Could not parse script result/.test(error.message)) return execute();
+          throw error;
+        });
+        logs.push(...answer.logs);
+        if (answer.error !== undefined) throw new Error(answer.error);
+        return answer.value;
+      };
     const clickIn = (frame) => async (selector) => {
       await into(frame);
       const element = await send('POST', `${at}/element`, { using: 'css selector', value: selector });
