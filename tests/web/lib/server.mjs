@@ -50,7 +50,8 @@ const COMPRESSED = /^(text\/|application\/(wasm|json|manifest\+json)|image\/svg)
 // pictures, fonts and music are compressed already and go as they are.
 const PRELUDE = '__olvend-test-prelude.js';
 // held: paths answered only once release(path) is called, as a slow line
-// would bring them.
+// would bring them. cacheSeconds: how long a browser may keep each answer
+// (as a static host says it); by default nothing is kept.
 export async function startServer({
   root,
   host = '127.0.0.1',
@@ -62,6 +63,7 @@ export async function startServer({
   prelude = null,
   held = [],
   compress = false,
+  cacheSeconds = 0,
 }) {
   if (!base.startsWith('/') || !base.endsWith('/')) throw new Error(`base ${base}: not a folder's path`);
   const rootDir = root === null ? null : path.resolve(root);
@@ -89,7 +91,10 @@ export async function startServer({
     if (asked.endsWith('/')) asked += 'index.html';
     let rel = null; // the path in the site
     const answer = (status, type, plain) => {
-      const headers = { 'Content-Type': type, 'Cache-Control': 'no-store' };
+      const headers = {
+        'Content-Type': type,
+        'Cache-Control': cacheSeconds > 0 ? `public, max-age=${cacheSeconds}` : 'no-store',
+      };
       let body = plain;
       if (compress && COMPRESSED.test(type) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
         body = zlib.gzipSync(plain, { level: 6 });
