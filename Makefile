@@ -258,13 +258,15 @@ test-web: build web web-test-tools
 # frame, script time per frame, memory after a whole play (BENCH_RUNS runs);
 # and game frames a second in each engine with a large picture; then the
 # title's time on a phone's connection, first and second visit (medians of
-# MOBILE_RUNS); then Lighthouse's four scores and its metrics, phone and
-# desktop (medians of LIGHTHOUSE_RUNS).
+# MOBILE_RUNS); the bytes a first visit has fetched once idle, for three
+# players; then Lighthouse's four scores and its metrics, phone and desktop
+# (medians of LIGHTHOUSE_RUNS).
 MOBILE_RUNS ?= 3
 LIGHTHOUSE_RUNS ?= 3
 bench-web: web web-test-tools
 	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-web.mjs $(BENCH_RUNS)
 	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-mobile.mjs $(MOBILE_RUNS)
+	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-idle.mjs
 	cd tests/web && OLVEND_SITE='$(CURDIR)/$(WEB_BUILD)/site' node bench-lighthouse.mjs $(LIGHTHOUSE_RUNS)
 
 # Node.js and npm where the machine has none, then the drivers and checkers

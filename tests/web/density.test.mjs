@@ -127,16 +127,16 @@ test('at device scale factor 2 the page fetches the 2x set and not the 3x one, d
   }, 'the worker to keep the 2x set');
   assert.deepEqual(asked(server, 3), []);
   assert.deepEqual(
-    (await keptFiles(page)).filter((file) => file.startsWith('img@')),
+    (await keptFiles(page)).filter((file) => file.startsWith('img')),
     setOf(2),
-    'the worker keeps what was fetched, no more',
+    'the worker keeps the set the screen draws, no more: no img/ picture the set has, no stand-in',
   );
   assert.deepEqual(complaints(logs), []);
 });
 
 test('at device scale factor 1 the page fetches img/ alone, and the worker keeps no denser set', async (t) => {
   const { page, server, logs } = await openGame(t, { context: AT_1X });
-  await until(async () => (await keptFiles(page)).includes(`img/${TITLE}`), 'the worker to keep the site');
+  await until(async () => (await keptFiles(page)).includes('img/MAP.png'), 'the worker to keep the set');
   assert.ok(server.requested.includes(`img/${TITLE}`) && server.requested.includes('img/MAP.png'));
   assert.deepEqual(
     server.requested.filter((file) => file.startsWith('img@') || file.startsWith('first/')),
@@ -165,8 +165,33 @@ test('a first visit at factor 2 shows the title from its stand-in while img@2x/ 
   server.release(`img@2x/${TITLE}`);
   await until(async () => differing(await liveCanvas(page), sharp, rows) === 0, 'the sharp title');
   await page.evaluate(() => window.olvend.ready);
-  await until(async () => (await keptFiles(page)).includes(STAND_IN), 'the worker to keep the stand-in');
+  await until(async () => (await keptFiles(page)).includes(`img@2x/${TITLE}`), 'the worker to keep the title');
+  assert.equal((await keptFiles(page)).includes(STAND_IN), false, 'the worker keeps the stand-in');
   assert.deepEqual(complaints(logs), []);
+});
+
+// One title picture before the title, whatever the window: img/'s where the
+// page draws at img/'s scale or less, the stand-in where a larger one wants
+// a denser set. [window, device scale factor, the file].
+const FIRST_PICTURES = [
+  [[800, 600], 1, `img/${TITLE}`],
+  [[640, 480], 1, `img/${TITLE}`],
+  [[1280, 720], 1, STAND_IN],
+  [[1920, 1080], 1, STAND_IN],
+  [[800, 600], 2, STAND_IN],
+];
+test('the page fetches one title picture before the title, chosen by the scale it draws at', async (t) => {
+  const fetched = [];
+  for (const [[width, height], deviceScaleFactor] of FIRST_PICTURES) {
+    const context = { viewport: { width, height }, deviceScaleFactor };
+    // The denser sets' titles held: they come after the title, if at all.
+    const held = [`img@2x/${TITLE}`, `img@3x/${TITLE}`];
+    const { page, server } = await openGame(t, { context, ready: false, held });
+    await until(async () => (await frames(page)) > 0, 'the title');
+    const titles = [...new Set(server.requested.filter((file) => file === `img/${TITLE}` || file === STAND_IN))];
+    fetched.push([[width, height], deviceScaleFactor, titles.join(' and ')]);
+  }
+  assert.deepEqual(fetched, FIRST_PICTURES);
 });
 
 test('a stand-in that cannot be had (404) is one console line, and the title shows from img/ instead', async (t) => {

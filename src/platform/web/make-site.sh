@@ -173,8 +173,6 @@ done
 manifest=""
 title=""
 fonts=""
-# A screen this dense mostly draws the title at twice img/'s size or more.
-stand_in_media="(min-resolution: 1.5dppx)"
 tab=$(printf '\t')
 sort -s -n -k1,1 "$listed" >"$listed.sorted"
 while IFS="$tab" read -r order path; do
@@ -187,17 +185,18 @@ while IFS="$tab" read -r order path; do
     # What the title needs is asked for by the page's first script
     # (early.js), but for the font, which it chooses by the language, and
     # the denser pictures, which page.js chooses by the screen. The title's
-    # picture in one of two files, by the screen's pixel density: its
-    # stand-in on a dense screen, img/'s on the others.
+    # picture in one of two files, by the scale the page will draw at: its
+    # stand-in ("stand-in") where that wants a denser set, img/'s ("plain")
+    # where it does not; "" for a file asked for either way.
     if [ "$order" = 0 ] && [ "${path#fonts/}" = "$path" ] && [ "${path#img@}" = "$path" ]; then
         plain=${path#img/}
-        media=""
+        kind=""
         if [ "${path#first/}" != "$path" ]; then
-            media=$stand_in_media
+            kind=stand-in
         elif [ "$plain" != "$path" ] && [ -f "$site/first/${plain%.*}.webp" ]; then
-            media="not all and $stand_in_media"
+            kind=plain
         fi
-        title=${title:+$title,}$(printf '["%s","%s"]' "$quoted" "$media")
+        title=${title:+$title,}$(printf '["%s","%s"]' "$quoted" "$kind")
     fi
 done <"$listed.sorted"
 # A link's preview (Open Graph): the title's picture, the first the game's

@@ -9,11 +9,13 @@
 // Run from index.html's head, in the page itself (make-site.sh puts it
 // there and names its digest in the page's policy), so that it waits for
 // no file; the site's files it needs to know of are written in as TITLE
-// (what the title needs but the fonts, each with the media query of the
-// screens it is for, or "") and FONTS (the fonts on the site).
+// (what the title needs but the fonts, each with "stand-in", "plain" or
+// "": see below) and FONTS (the fonts on the site).
 /* global TITLE, FONTS */
 import { chooseLanguage, fontPath } from './language.js';
 import { CHOICES } from './languages.js';
+import { densityFor } from './pack.js';
+import { HEIGHT, WIDTH } from './screen.js';
 import { SCROLLING_KEYS } from './shared_constants.js';
 
 const asked = new Map(); // file -> the Promise of its Response, or of null (no network)
@@ -23,15 +25,21 @@ const ask = (file) =>
     fetch(encodeURI(file)).catch(() => null),
   );
 
-// On a dense screen the title is first shown from its stand-in (first/),
-// the file TITLE names for the screens its media query names. On a later
-// visit the title's sharper picture is read from the site's kept copy
+// Where the page will draw at a scale that wants a denser set of pictures,
+// the title is first shown from its stand-in (first/), the file TITLE
+// names "stand-in", and from img/'s ("plain") elsewhere: one picture before
+// the title, whatever the window. The scale is the window's as it is now,
+// the largest the picture can be in it (layout.js takes the pad's room
+// from it on a phone, which can only make it smaller). On a
+// later visit the title's sharper picture is read from the site's kept copy
 // instead (pack.js), and none is asked for here.
 const kept = Boolean(navigator.serviceWorker?.controller);
+const ratio = window.devicePixelRatio || 1;
+const dense = densityFor(Math.min((innerWidth * ratio) / WIDTH, (innerHeight * ratio) / HEIGHT)) > 1;
 let standIn = false;
-for (const [file, media] of TITLE) {
-  if (media !== '' && !window.matchMedia(media).matches) continue;
-  standIn ||= file.startsWith('first/');
+for (const [file, kind] of TITLE) {
+  if (kind === (dense ? 'plain' : 'stand-in')) continue;
+  standIn ||= kind === 'stand-in';
   if (file.endsWith('.wasm') || !kept) ask(file);
 }
 const language = CHOICES[chooseLanguage(location.search, navigator.languages ?? [navigator.language], CHOICES)];

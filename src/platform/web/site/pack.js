@@ -311,8 +311,21 @@ export function loadPack(
   const tracks = new Map(); // path -> AudioBuffer, or an Error
   const trackListeners = [];
   const pictureListeners = [];
-  const denseFiles = []; // the denser files in, for the service worker to keep
-  const denseListeners = [];
+  const keptFiles = []; // the pictures' files the screen draws, for the service worker to keep
+  const keptListeners = [];
+
+  // The picture of `path` to draw at `wanted` density: that set's where it
+  // is in, else the nearest in (the denser of two as near); null before any.
+  function pictureAtDensity(path, wanted) {
+    let best = null;
+    let bestDistance = Infinity;
+    for (const [at, picture] of versions.get(path) ?? []) {
+      if (!picture || picture instanceof Error) continue;
+      const distance = 2 * Math.abs(at - wanted) + (at < wanted ? 1 : 0);
+      if (distance < bestDistance) [best, bestDistance] = [picture, distance];
+    }
+    return best;
+  }
 
   // The font, under the family the page draws in (the original face put
   // back in the subset's place does as well: see fonts/README.txt).
@@ -359,9 +372,11 @@ export function loadPack(
       }
       // Where a denser one is in, that one is drawn.
       if (!(pictures.get(path) instanceof Promise)) return;
-    } else if (at > 1) {
-      denseFiles.push(file);
-      for (const listener of denseListeners) listener(file);
+    } else if (at !== STAND_IN_AT && pictureAtDensity(path, density) === picture) {
+      // The file the screen draws: kept for offline play. Never a stand-in:
+      // a later visit shows the title from the kept set.
+      keptFiles.push(file);
+      for (const listener of keptListeners) listener(file);
     }
     if (pictures.get(path) instanceof Promise) {
       pictures.set(path, picture);
@@ -485,10 +500,6 @@ export function loadPack(
 
   return {
     files,
-    // The variants of pictures the page's language draws.
-    variants: [...variantOf.values()],
-    // The stand-ins the title is first shown from.
-    standIns: [...firstAt].filter(([, at]) => at === STAND_IN_AT).map(([path]) => fileOf(path, STAND_IN_AT)),
     pictures,
     tracks,
     wasm,
@@ -519,25 +530,15 @@ export function loadPack(
         idle.push(resolve);
         more();
       }),
-    // The picture of `path` to draw at `wanted` density: that set's where it
-    // is in, else the nearest in (the denser of two as near); null before any.
-    pictureAt(path, wanted) {
-      const held = versions.get(path);
-      let best = null;
-      let bestDistance = Infinity;
-      for (const [at, picture] of held ?? []) {
-        if (!picture || picture instanceof Error) continue;
-        const distance = 2 * Math.abs(at - wanted) + (at < wanted ? 1 : 0);
-        if (distance < bestDistance) [best, bestDistance] = [picture, distance];
-      }
-      return best;
-    },
+    pictureAt: pictureAtDensity,
     // listener(path) whenever a file of picture `path` has come in.
     onPicture: (listener) => pictureListeners.push(listener),
-    // listener(file) for each denser picture's file in, those in already too.
-    onDense(listener) {
-      for (const file of denseFiles) listener(file);
-      denseListeners.push(listener);
+    // listener(file) for each picture's file in that the screen draws (its
+    // set's, its language's variant, or img/'s where the set has none that
+    // can be had), those in already too.
+    onKept(listener) {
+      for (const file of keptFiles) listener(file);
+      keptListeners.push(listener);
     },
     // listener(path) once each track has been decoded (or has failed).
     onTrack: (listener) => trackListeners.push(listener),

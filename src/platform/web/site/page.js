@@ -222,10 +222,9 @@ const ready = Promise.all([pack.title, runtime]).then(() => {
 });
 
 // The site kept for offline play, once the page has all it needs: its
-// fetching never shares the line with the page's own. Of the languages'
-// fonts and pictures, of the denser sets of pictures and of the title's
-// stand-ins, the worker keeps those the page has fetched: it is told each
-// (a denser set's as they come, the screen's scale may change).
+// fetching never shares the line with the page's own. Of the fonts and the
+// pictures the worker keeps those this screen draws, in this language: it
+// is told each, as they come (the screen's scale may change).
 pack.all.then(() => {
   if (framed || !('serviceWorker' in navigator)) return;
   navigator.serviceWorker
@@ -233,8 +232,8 @@ pack.all.then(() => {
     .then(() => navigator.serviceWorker.ready)
     .then((registration) => {
       const keep = (file) => registration.active?.postMessage({ keep: file });
-      for (const file of [font.path, ...pack.variants, ...pack.standIns]) keep(file);
-      pack.onDense(keep);
+      keep(font.path);
+      pack.onKept(keep);
     })
     .catch((error) => report('sw.js', `not kept for offline play: ${error.message}`));
 });

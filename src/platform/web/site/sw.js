@@ -1,13 +1,15 @@
-// The service worker: after one visit the whole site is kept in a cache
-// named after its build, and the game plays without a network. The build's
-// name and its files are written in by stamp-site.sh. The languages' fonts
-// and their variants of pictures (img/CODE/) are the exception: each is
-// kept once a page has shown its language (the page tells the worker,
-// below), so that a player fetches nothing of a language he never reads.
-// So are the denser sets of pictures (img@2x/, img@3x/): a page fetches the
-// one its screen needs, and each of its files is kept once fetched; three
-// sets kept whole would be nine times img/'s bytes, most never drawn. And
-// the title's stand-in (first/), fetched only on a dense screen.
+// The service worker: after one visit the game plays without a network,
+// from a cache named after the site's build. The build's name and its
+// files are written in by stamp-site.sh. It keeps what this player's screen
+// and language draw, and no more: the page, the game, the music and what
+// the browser asks for on every visit at once (AT_INSTALL); of the fonts and the pictures (ON_DEMAND) only those the
+// page has fetched and draws, as it tells the worker (page.js): its
+// language's font and picture variants, the set of pictures its screen's
+// scale wants (img/, img@2x/ or img@3x/: three sets kept whole would be
+// nine times img/'s bytes, most never drawn). The rest (the other
+// languages', the other sets, the title's stand-in, the app's largest icon,
+// the licences, a link's preview) a player fetches only if he needs it.
+// A page drawn offline at another scale draws the set kept, scaled.
 //
 // A page is always one build, never a mix: the page itself (index.html)
 // comes from the network when there is one, and when it names a newer build
@@ -19,10 +21,11 @@ const FILES = @FILES@;
 const CACHE = `olvend-${BUILD}`;
 const PAGE = new URL('index.html', self.registration.scope).href;
 const STAMP = /<meta name="olvend-build" content="([^"]*)"/;
-const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/[^/]+\/[^/]+|img@[0-9]+x\/.+|first\/.+)$/;
-// Never asked for by the page: the browser's tab icon, which it keeps itself,
-// and a link's preview, which only a preview's fetcher reads.
-const NOT_KEPT = /^(favicon\.ico|preview\.jpg)$/;
+// The page, the game, the music, the tab's icon and the app's manifest with
+// the one icon of it the browser reads on every visit (for the app's
+// install; without it, an offline page has a warning on its console).
+const AT_INSTALL = /^(index\.html|page\.js|page\.css|olvend\.wasm|olvend\.webmanifest|icon-(32|192)\.png|mp3\/.+)$/;
+const ON_DEMAND = /^(fonts\/[^/]*\.woff2|img\/.+|img@[0-9]+x\/.+)$/;
 
 // Past the browser's own cache, which may hold a file of another build.
 const fresh = (file) => new Request(encodeURI(file), { cache: 'no-cache' });
@@ -30,7 +33,7 @@ const fresh = (file) => new Request(encodeURI(file), { cache: 'no-cache' });
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    await cache.addAll(FILES.filter((file) => !ON_DEMAND.test(file) && !NOT_KEPT.test(file)).map(fresh));
+    await cache.addAll(FILES.filter((file) => AT_INSTALL.test(file)).map(fresh));
     await self.skipWaiting();
   })());
 });
@@ -48,7 +51,7 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// {keep: "fonts/NAME.woff2"} from a page: a font or a picture it has fetched, kept too.
+// {keep: "fonts/NAME.woff2"} from a page: a font or a picture it draws, kept too.
 self.addEventListener('message', (event) => {
   const file = event.data && event.data.keep;
   if (!FILES.includes(file) || !ON_DEMAND.test(file)) return;
