@@ -1,7 +1,8 @@
 // The bytes a first visit fetches by the time the page is idle: the game
 // started and its files in, the site kept for offline play (the worker
 // installed and told what to keep), and nothing asked for since. In
-// Debian's Chromium, the site served gzipped, for three players:
+// Debian's Chromium, the site served as a static host serves it (gzipped,
+// kept ten minutes, revalidated by its ETag), for three players:
 // Japanese on a desktop at device pixel ratio 1, Chinese (simplified) at 2,
 // English on a phone at 3. Prints each visit's total, its share of
 // pictures, and the worker's kept files.
@@ -25,9 +26,9 @@ const QUIET_POLLS = 20;
 
 const sum = (entries) => entries.reduce((total, [, bytes]) => total + bytes, 0);
 
-console.log('Olvend: bytes fetched by the time a first visit is idle (served gzipped)');
+console.log('Olvend: bytes fetched by the time a first visit is idle (served gzipped, kept 10 minutes)');
 for (const [label, code, context] of PLAYERS) {
-  const server = await startServer({ root: SITE, compress: true });
+  const server = await startServer({ root: SITE, compress: true, cacheSeconds: 600 });
   const browser = await launchBrowser(context);
   try {
     const page = browser.context.pages()[0] || (await browser.context.newPage());

@@ -8,6 +8,7 @@
 // paths asked for, in order, for tests of what a page fetches. A `prelude`
 // script is put first in the page, before its own, for a browser whose
 // driver cannot run a script there itself (WebKit over WebDriver).
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -51,7 +52,8 @@ const COMPRESSED = /^(text\/|application\/(wasm|json|manifest\+json)|image\/svg)
 const PRELUDE = '__olvend-test-prelude.js';
 // held: paths answered only once release(path) is called, as a slow line
 // would bring them. cacheSeconds: how long a browser may keep each answer
-// (as a static host says it); by default nothing is kept.
+// (as a static host says it, with an ETag to revalidate it by); by default
+// nothing is kept.
 export async function startServer({
   root,
   host = '127.0.0.1',
@@ -95,6 +97,17 @@ export async function startServer({
         'Content-Type': type,
         'Cache-Control': cacheSeconds > 0 ? `public, max-age=${cacheSeconds}` : 'no-store',
       };
+      // Where answers may be kept, each names its bytes (an ETag), and one
+      // asked for again with that name is answered "not modified", as a
+      // static host answers a revalidation.
+      if (cacheSeconds > 0 && status === 200) {
+        headers.ETag = `"${crypto.createHash('sha256').update(plain).digest('hex').slice(0, 16)}"`;
+        if (req.headers['if-none-match'] === headers.ETag) {
+          res.writeHead(304, headers);
+          res.end();
+          return;
+        }
+      }
       let body = plain;
       if (compress && COMPRESSED.test(type) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
         body = zlib.gzipSync(plain, { level: 6 });
