@@ -8,7 +8,7 @@ import { ENGINES, openGame } from './lib/browser.mjs';
 import { SCREEN, advance, canvasPicture, holdKey, startByKey, state, takeClock } from './lib/game.mjs';
 import { manualAnimationFrames } from './lib/inject.mjs';
 import { pageLanguages } from './lib/languages.mjs';
-import { decodePng } from './lib/png.mjs';
+import { decodePng, encodePng } from './lib/png.mjs';
 
 const pixel = (image, x, y) => [...image.data.subarray((y * image.width + x) * 4, (y * image.width + x) * 4 + 3)];
 
@@ -52,6 +52,42 @@ for (const engine of ENGINES)
       'uncaught errors in the page',
     );
   });
+
+// A picture no larger than the game's largest is decoded; one a pixel over
+// it, a real and valid PNG in the room backdrop's place, is refused from its
+// header before the browser decodes it (a few hundred kilobytes of PNG can
+// claim gigabytes): one line naming it and its size, and the room is
+// played without it. The limit: the game's screen at the densest set,
+// twice over on each side.
+const LIMIT = [800 * 3 * 2, 600 * 3 * 2];
+const blank = (width, height) => encodePng({ width, height, data: Buffer.alloc(width * height * 4, 255) });
+test('a picture larger than the game can draw is refused from its header with one line, and the game plays on', async (t) => {
+  const broken = {
+    'img/MAP.png': blank(LIMIT[0] + 1, 1),
+    'img/clear1.jpg': blank(LIMIT[0], 1),
+    'img/clear2.jpg': blank(1, LIMIT[1] + 1),
+  };
+  const { page, logs } = await openGame(t, { broken, init: [[manualAnimationFrames]] });
+  await startByKey(page);
+  await takeClock(page);
+  await holdKey(page, 'Enter');
+  assert.equal((await state(page)).screen, SCREEN.Room);
+  await holdKey(page, 'Enter');
+  await holdKey(page, 'ArrowUp', 10);
+  assert.ok((await state(page)).playerY < 320, 'the player did not walk');
+  const lines = logs.filter((log) => log.text.startsWith('olvend:')).map((log) => log.text);
+  assert.deepEqual(
+    lines.map((line) => line.replace(/^olvend: /, '')).sort(),
+    [
+      `img/MAP.png: it is ${LIMIT[0] + 1}x1 pixels, more than the ${LIMIT.join('x')} a picture of the game can have`,
+      `img/clear2.jpg: it is 1x${LIMIT[1] + 1} pixels, more than the ${LIMIT.join('x')} a picture of the game can have`,
+    ].sort(),
+  );
+  assert.deepEqual(
+    logs.filter((log) => log.type === 'pageerror'),
+    [],
+  );
+});
 
 // Without the game's wasm there is nothing to play: the page says so in its
 // language, offers to load it again, names the file once, and still offers

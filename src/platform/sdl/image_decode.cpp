@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr int kTimesTheDensestScreen = 2;
-
 bool within(int width, int height, PictureLimit limit) { return width <= limit.width && height <= limit.height; }
 
 std::string tooLarge(const char* path, int width, int height, PictureLimit limit) {
@@ -26,8 +24,8 @@ std::string tooLarge(const char* path, int width, int height, PictureLimit limit
 }  // namespace
 
 PictureLimit pictureLimit(int screenWidth, int screenHeight, int maxTextureSide) {
-    PictureLimit limit{screenWidth * PICTURE_DENSITY_MOST * kTimesTheDensestScreen,
-                       screenHeight * PICTURE_DENSITY_MOST * kTimesTheDensestScreen};
+    PictureLimit limit{screenWidth * PICTURE_DENSITY_MOST * PICTURE_LIMIT_TIMES,
+                       screenHeight * PICTURE_DENSITY_MOST * PICTURE_LIMIT_TIMES};
     if (maxTextureSide > 0) {
         limit.width = std::min(limit.width, maxTextureSide);
         limit.height = std::min(limit.height, maxTextureSide);

@@ -14,11 +14,9 @@ struct PictureLimit {
     int height = 0;
 };
 
-// No picture is drawn larger than the game's screen, which the densest set
-// paints at PICTURE_DENSITY_MOST times its pixels; a file more than twice
-// that on a side is no picture of the game's (a slip in an editor, or a few
-// hundred kilobytes of PNG claiming gigabytes), and is refused from its
-// header before any memory goes to it. Never more than `maxTextureSide`, the
+// The largest picture file of a game of this screen (PICTURE_LIMIT_TIMES
+// the screen at the densest set, on each side), refused from its header
+// before any memory goes to it; never more than `maxTextureSide`, the
 // renderer's own limit (0 where it states none).
 PictureLimit pictureLimit(int screenWidth, int screenHeight, int maxTextureSide = 0);
 

@@ -14,8 +14,7 @@
 /* global TITLE, FONTS */
 import { chooseLanguage, fontPath } from './language.js';
 import { CHOICES } from './languages.js';
-import { densityFor } from './pack.js';
-import { HEIGHT, WIDTH } from './screen.js';
+import { HEIGHT, WIDTH, densityFor } from './picture.js';
 import { SCROLLING_KEYS } from './shared_constants.js';
 
 const asked = new Map(); // file -> the Promise of its Response, or of null (no network)

@@ -6,7 +6,7 @@
 // the menu at the right), below it in portrait, and over the picture's lower
 // corners only where the page has no room at all.
 // Laid out again on every resize, pixel ratio change and full-screen switch.
-import { HEIGHT, WIDTH } from './screen.js';
+import { HEIGHT, WIDTH } from './picture.js';
 
 // A phone or a tablet: its main pointer is a finger.
 export const touchFirst = () => matchMedia('(pointer: coarse)').matches;

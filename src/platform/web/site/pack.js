@@ -14,18 +14,9 @@
 // dense screen the title is first shown from its stand-in instead (first/,
 // a lossy WebP of img/'s picture, a quarter of its bytes), and whichever
 // set the screen wants takes its place once in.
+import { HEIGHT, WIDTH, densityFor } from './picture.js';
 import { report } from './report.js';
-import { PICTURE_DENSITY_MOST } from './shared_constants.js';
-
-// The density of the set drawn at `scale` device pixels per game pixel: the
-// smallest painted that is at least as large, else the largest.
-export function densityFor(scale) {
-  for (let density = 1; density < PICTURE_DENSITY_MOST; density++) {
-    // A hair above a whole scale (a rounded canvas size) is still it.
-    if (scale <= density + 1e-6) return density;
-  }
-  return PICTURE_DENSITY_MOST;
-}
+import { PICTURE_DENSITY_MOST, PICTURE_LIMIT_TIMES } from './shared_constants.js';
 
 // img@2x/NAME -> [2, img/NAME]; null for any other path.
 const DENSE = /^img@([0-9]+)x\/(.+)$/;
@@ -89,6 +80,35 @@ function saysItsColours(bytes) {
   return false;
 }
 
+// A picture file's size, [width, height], from its header (a PNG's IHDR, a
+// JPEG's frame header, a WebP's VP8, VP8L or VP8X chunk); null where it has
+// none of those.
+function pictureSize(bytes) {
+  const u16 = (at) => (bytes[at] << 8) | bytes[at + 1];
+  const le = (at, count) => bytes.subarray(at, at + count).reduceRight((value, byte) => value * 256 + byte, 0);
+  if (isPng(bytes)) return [((u16(16) << 16) | u16(18)) >>> 0, ((u16(20) << 16) | u16(22)) >>> 0];
+  if (isWebP(bytes) && bytes.length >= 30) {
+    const chunk = textAt(bytes, 12, 4);
+    if (chunk === 'VP8 ') return [le(26, 2) & 0x3fff, le(28, 2) & 0x3fff];
+    if (chunk === 'VP8L') return [(le(21, 4) & 0x3fff) + 1, ((le(21, 4) >>> 14) & 0x3fff) + 1];
+    if (chunk === 'VP8X') return [le(24, 3) + 1, le(27, 3) + 1];
+    return null;
+  }
+  if (bytes.length < 4 || bytes[0] !== 0xff || bytes[1] !== 0xd8) return null;
+  for (let at = 2; at + 9 <= bytes.length && bytes[at] === 0xff; at += 2 + u16(at + 2)) {
+    const marker = bytes[at + 1];
+    if (marker >= 0xc0 && marker <= 0xcf && ![0xc4, 0xc8, 0xcc].includes(marker)) return [u16(at + 7), u16(at + 5)];
+  }
+  return null;
+}
+
+// The largest picture file the page decodes, as the desktop's: no picture
+// is drawn larger than the game's screen at the densest set, so a file
+// claiming more than PICTURE_LIMIT_TIMES that on a side (a few hundred
+// kilobytes of PNG can claim gigabytes) is refused before decoding.
+const LIMIT = [WIDTH * PICTURE_DENSITY_MOST * PICTURE_LIMIT_TIMES, HEIGHT * PICTURE_DENSITY_MOST * PICTURE_LIMIT_TIMES];
+class TooLarge extends Error {}
+
 // A decoded picture: {source, width, height, alpha, density}: width and
 // height in the game's pixels (the source has `density` times as many each
 // way); alpha: whether the file has its own transparency. Without it, black
@@ -96,6 +116,11 @@ function saysItsColours(bytes) {
 // (screen.js). standIn: the file is a title's stand-in (of a JPEG: no alpha
 // either).
 async function decodePicture(bytes, density, standIn = false) {
+  const [width, height] = pictureSize(bytes) ?? [0, 0];
+  if (width > LIMIT[0] || height > LIMIT[1])
+    throw new TooLarge(
+      `it is ${width}x${height} pixels, more than the ${LIMIT.join('x')} a picture of the game can have`,
+    );
   const blob = new Blob([bytes]);
   const alpha = !standIn && (hasAlpha(bytes) || isWebP(bytes));
   // The file's own colours, untouched by colour management, as SDL_image
@@ -357,8 +382,8 @@ export function loadPack(
     let picture;
     try {
       const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file, kept);
-      picture = await decodePicture(bytes, Math.max(at, 1), at === STAND_IN_AT).catch(() => {
-        throw new Error('cannot decode the picture');
+      picture = await decodePicture(bytes, Math.max(at, 1), at === STAND_IN_AT).catch((error) => {
+        throw error instanceof TooLarge ? error : new Error('cannot decode the picture');
       });
     } catch (error) {
       picture = error;

@@ -11,12 +11,10 @@
 // rectangle: copied as it is where the scale is its density, and sharper
 // than img/'s enlarged where it is not.
 import { makeLater } from './later.js';
-import { densityFor } from './pack.js';
+import { HEIGHT, WIDTH, densityFor } from './picture.js';
 import { report } from './report.js';
 import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
 
-export const WIDTH = 800;
-export const HEIGHT = 600;
 // The game's face is semi-bold, made as on the desktop: each glyph laid over
 // itself once more, this far to the right per pixel of the character's
 // height, the copy cut at the right edge of its cell.
