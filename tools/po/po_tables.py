@@ -298,12 +298,24 @@ def sort_key(message):
     return ((message['context'] or '').encode(), message['id'].encode())
 
 
-def write_cpp(fonts, languages):
+# The contexts the browser's game never looks up: the page's own words are
+# the page's (languages.js), and it has no --help and no message box.
+NOT_IN_THE_BROWSER = ('page:', 'help', 'problems')
+
+
+def game_messages(language, web):
+    """The messages the game's table holds, in lookup order: all of them,
+    or for the browser's game those it looks up."""
+    return sorted((message for message in language['messages']
+                   if not (web and (message['context'] or '').startswith(NOT_IN_THE_BROWSER))), key=sort_key)
+
+
+def write_cpp(fonts, languages, web=False):
     out = ['// Written by the build (tools/po/po_tables.py) from po/: change it there.',
            '#include "language/languages.h"', '', 'namespace lang {', 'namespace {', '']
     for language in languages:
         name = identifier(language['code'])
-        messages = sorted(language['messages'], key=sort_key)
+        messages = game_messages(language, web)
         for i, message in enumerate(messages):
             forms = ', '.join(c_string(form) for form in message['forms'])
             out.append(f'const char* const k{name}Forms{i}[] = {{{forms}}};')
@@ -333,7 +345,7 @@ def write_cpp(fonts, languages):
     font_index = {font['font']: i for i, font in enumerate(fonts)}
     for language in languages:
         name = identifier(language['code'])
-        count = len(language['messages'])
+        count = len(game_messages(language, web))
         out.append(f'    {{{c_string(language["code"])}, {c_string(language["name"])}, &kFonts[{font_index[language["font"]]}], '
                    f'k{name}Locales, k{name}Messages, {count}, {language["nplurals"]}, k{name}Plurals}},')
     out.append('};')
@@ -426,6 +438,8 @@ def main():
     parser.add_argument('--cpp')
     parser.add_argument('--js')
     parser.add_argument('--page-html')
+    parser.add_argument('--web', action='store_true',
+                        help="the browser's game: --cpp leaves out what only the page and the desktop look up")
     args = parser.parse_args()
     try:
         fonts, languages = load(args.po_dir)
@@ -433,7 +447,7 @@ def main():
         print(f'po_tables.py: {problem}', file=sys.stderr)
         return 1
     if args.cpp:
-        write_if_changed(args.cpp, write_cpp(fonts, languages))
+        write_if_changed(args.cpp, write_cpp(fonts, languages, args.web))
     if args.js or args.page_html:
         try:
             template = read_po(os.path.join(args.po_dir, 'olvend.pot'))
