@@ -32,7 +32,8 @@ extern const Phrase kPhrases[] = {
      "どれかにたどり着く短い探索ゲーム。ブラウザでそのまま遊べます。",
      nullptr, "The web page: what a search result or a link's preview says of it. At most about 160 characters."},
     {"page:noscript",
-     "Olvend を遊ぶには JavaScript と WebAssembly が必要です。ブラウザの設定で有効にしてから、このページを読み込み直して"
+     "Olvend を遊ぶには JavaScript と WebAssembly "
+     "が必要です。ブラウザの設定で有効にしてから、このページを読み込み直して"
      "ください。",
      nullptr,
      "The web page: what a browser that runs no script shows instead of the game, in every language at once. Keep "
