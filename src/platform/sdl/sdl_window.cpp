@@ -124,7 +124,6 @@ bool SdlWindow::init() {
 }
 
 void SdlWindow::shutdown() {
-    toPrepare_.clear();
     music_.close();
     pad_.close();
     canvas_.stop();
@@ -152,27 +151,11 @@ void SdlWindow::present() {
         if (showProblemsBox(window_, problemsObserver_)) pacer_->resync();
         problemsTold_ = true;
     }
+    canvas_.finish();
     pacer_->beforePresent();
     SDL_RenderPresent(renderer_);
     if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
     music_.settle();
-    makeSomeLater();
-}
-
-// A few milliseconds' worth a frame (at least one picture or text), well
-// inside the frame's 16.7 ms: the game's own frame takes a fraction of one,
-// and the largest picture 8 ms.
-void SdlWindow::makeSomeLater() {
-    constexpr Uint64 kMsPerFrame = 3;
-    const Uint64 until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kMsPerFrame / 1000;
-    while (windowCanvas_.makeWaitingImage()) {
-        if (SDL_GetPerformanceCounter() >= until) return;
-    }
-    while (!toPrepare_.empty()) {
-        canvas_.prepareText(toPrepare_.front().first.c_str(), toPrepare_.front().second);
-        toPrepare_.pop_front();
-        if (SDL_GetPerformanceCounter() >= until) break;
-    }
 }
 
 void SdlWindow::handle(const SDL_Event& event) {
