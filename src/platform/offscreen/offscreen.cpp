@@ -30,12 +30,13 @@ bool OffscreenOutput::init() {
         surface_ = nullptr;
         return false;
     }
-    canvas_.start(renderer_, width_, height_, fontFile_);
+    deferred_.start(renderer_, width_, height_, fontFile_);
     return true;
 }
 
 void OffscreenOutput::shutdown() {
-    canvas_.stop();
+    deferred_.discard();
+    deferred_.stop();
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     if (surface_ != nullptr) SDL_FreeSurface(surface_);

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/sdl/canvas.h"
+#include "platform/offscreen/deferred_canvas.h"
 
 namespace platform {
 
 class OffscreenOutput : public CanvasOutput {
 public:
-    OffscreenOutput() : CanvasOutput(surfaceCanvas_) {}
+    OffscreenOutput() : CanvasOutput(deferred_) {}
     OffscreenOutput(const OffscreenOutput&) = delete;
     OffscreenOutput& operator=(const OffscreenOutput&) = delete;
     ~OffscreenOutput() override { shutdown(); }
@@ -52,7 +52,7 @@ private:
     int height_ = 600;
     int outputWidth_ = 0;  // 0: the picture's own size
     int outputHeight_ = 0;
-    Canvas surfaceCanvas_;  // the canvas_ of CanvasOutput
+    DeferredCanvas deferred_;  // the canvas_ of CanvasOutput
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::string fontFile_;

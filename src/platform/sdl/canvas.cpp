@@ -52,7 +52,7 @@ void Canvas::stop() {
     dropTexts();
     for (Image& image : images_) freeImage(image);
     images_.clear();
-    if (renderer_ != nullptr && toFrame_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
     toFrame_ = false;
     if (frame_ != nullptr) SDL_DestroyTexture(frame_);
     frame_ = nullptr;
@@ -66,7 +66,7 @@ void Canvas::stop() {
 
 void Canvas::fitTo(int outputWidth, int outputHeight) {
     if (renderer_ == nullptr || width_ <= 0 || height_ <= 0 || outputWidth <= 0 || outputHeight <= 0) return;
-    finish();  // the frame so far is placed for the old fit
+    finish();  // the frame so far is placed for the old fit, and the frame may go
     const PictureFit fit = fitPicture(width_, height_, outputWidth, outputHeight);
     const bool rescaled = fit.scale != fit_.scale || fit.scale != madeScale_;
     fit_ = fit;
@@ -83,14 +83,20 @@ void Canvas::fitTo(int outputWidth, int outputHeight) {
     if (rescaled) setTextScaleModes();
 }
 
-// The frame of density_'s size where the picture in the output has another
-// size; none where it has that one (the pictures then go straight onto the
-// output). In the output's own format where the renderer has it, so that
-// the software renderer scales it onto the output directly.
+// On SDL's software renderer, the frame of density_'s size where the
+// picture in the output has another size; none where it has that one, or on
+// any other renderer (the pictures then go straight onto the output, each
+// copy scaled by the renderer). In the output's own format where the
+// renderer has it, so that it is scaled onto the output directly.
+//
+// Why each copy elsewhere: drawn into a frame and scaled once, a full
+// screen at 1920x1080 took a software OpenGL (Mesa's, as under Xvfb) 1.71
+// times the bare loop's CPU a second (make bench, "CPU per second of play,
+// full screen 1920x1080"): two more passes over the screen's pixels.
 void Canvas::makeFrame() {
     const int width = width_ * density_;
     const int height = height_ * density_;
-    const bool needed = fit_.picture.w != width || fit_.picture.h != height;
+    const bool needed = software_ && (fit_.picture.w != width || fit_.picture.h != height);
     int frameWidth = 0;
     int frameHeight = 0;
     if (frame_ != nullptr) SDL_QueryTexture(frame_, nullptr, nullptr, &frameWidth, &frameHeight);
@@ -128,7 +134,8 @@ void Canvas::makeFrame() {
 void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode, bool intoFrame) {
     // A GPU renderer sets nothing up per texture and blend mode.
     if (texture == nullptr || !software_ || toFrame_) return;
-    const bool framed = intoFrame && frame_ != nullptr && SDL_SetRenderTarget(renderer_, frame_) == 0;
+    flush();
+    SDL_SetRenderTarget(renderer_, intoFrame ? frame_ : nullptr);
     const SDL_Rect corner{0, 0, 1, 1};
     int width = 0;
     int height = 0;
@@ -141,7 +148,7 @@ void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode, bool intoFrame) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderFillRect(renderer_, &corner);
-    if (framed) SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderFlush(renderer_);
 }
 
@@ -184,30 +191,37 @@ void Canvas::remakeAtScale() {
 void Canvas::clear() {
     if (renderer_ == nullptr) return;
     finish();
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (frame_ != nullptr && SDL_SetRenderTarget(renderer_, frame_) == 0) {
-        toFrame_ = true;
-        SDL_RenderClear(renderer_);
-    }
+    toFrame_ = frame_ != nullptr;
+    draw(Drawing{nullptr, SDL_Rect{0, 0, fit_.picture.w, fit_.picture.h}, SDL_BLENDMODE_NONE, false, false});
     drawnSinceClear_ = false;
 }
 
 void Canvas::finish() {
-    if (!toFrame_) return;
-    toFrame_ = false;
-    SDL_SetRenderTarget(renderer_, nullptr);  // the output's viewport comes back with it
-    const SDL_Rect whole{0, 0, fit_.picture.w, fit_.picture.h};
-    SDL_RenderCopy(renderer_, frame_, nullptr, &whole);
-    drawnSinceClear_ = true;
+    if (toFrame_) {
+        toFrame_ = false;
+        draw(Drawing{frame_, SDL_Rect{0, 0, fit_.picture.w, fit_.picture.h}, SDL_BLENDMODE_NONE, false, false});
+        drawnSinceClear_ = true;
+    }
+    flush();
 }
 
-void Canvas::copy(SDL_Texture* texture, const SDL_Rect& where, SDL_BlendMode mode, bool flipped) {
-    SDL_SetTextureBlendMode(texture, mode);
-    if (flipped) {
-        SDL_RenderCopyEx(renderer_, texture, nullptr, &where, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
+void Canvas::run(const Drawing& drawing) {
+    // The output's viewport comes back with it.
+    SDL_Texture* target = drawing.intoFrame ? frame_ : nullptr;
+    if (SDL_GetRenderTarget(renderer_) != target) SDL_SetRenderTarget(renderer_, target);
+    if (drawing.texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (frame_ == nullptr) return;
+        SDL_SetRenderTarget(renderer_, frame_);
+        SDL_RenderClear(renderer_);
+        return;
+    }
+    SDL_SetTextureBlendMode(drawing.texture, drawing.mode);
+    if (drawing.flipped) {
+        SDL_RenderCopyEx(renderer_, drawing.texture, nullptr, &drawing.where, 0.0, nullptr, SDL_FLIP_HORIZONTAL);
     } else {
-        SDL_RenderCopy(renderer_, texture, nullptr, &where);
+        SDL_RenderCopy(renderer_, drawing.texture, nullptr, &drawing.where);
     }
 }
 
@@ -316,6 +330,7 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
                                : fit_.scaledRect(x, y, drawn.width, drawn.height);
     const SDL_ScaleMode sampling = samplingFor(drawn.texture, where);
     if (sampling != drawn.sampling) {
+        flush();  // kept drawings are copied as they were sampled
         drawn.sampling = sampling;
         SDL_SetTextureScaleMode(drawn.texture, sampling);
         if (drawn.mirrored != nullptr) SDL_SetTextureScaleMode(drawn.mirrored, sampling);
@@ -333,9 +348,9 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     // The software renderer makes a temporary surface for every flipped
     // copy; a sprite's mirrored twin is a plain one.
     if (mirrored && drawn.mirrored != nullptr) {
-        copy(drawn.mirrored, where, mode, false);
+        draw(Drawing{drawn.mirrored, where, mode, false, toFrame_});
     } else {
-        copy(drawn.texture, where, mode, mirrored);
+        draw(Drawing{drawn.texture, where, mode, mirrored, toFrame_});
     }
 }
 
@@ -360,6 +375,7 @@ void Canvas::setFontType(int type) {
 void Canvas::sizeFont() { raster_.setCellHeight(std::max(1, static_cast<int>(std::lround(fontSize_ * madeScale_)))); }
 
 void Canvas::dropTexts() {
+    flush();  // kept drawings may use these textures
     for (auto& entry : texts_) {
         if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
     }
@@ -400,7 +416,7 @@ void Canvas::drawText(int x, int y, const char* text, unsigned color) {
         where.w = static_cast<int>(std::lround(drawn->width * stretch));
         where.h = static_cast<int>(std::lround(drawn->height * stretch));
     }
-    copy(drawn->texture, where, SDL_BLENDMODE_BLEND, false);
+    draw(Drawing{drawn->texture, where, SDL_BLENDMODE_BLEND, false, false});
     drawnSinceClear_ = true;
 }
 

@@ -46,7 +46,7 @@ public:
     Canvas() = default;
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
-    ~Canvas() { stop(); }
+    virtual ~Canvas() { stop(); }
 
     // Starts drawing a picture of `width` x `height` on `renderer` (kept, not
     // owned), fitted to the renderer's output, and looks up the font, or
@@ -98,6 +98,29 @@ public:
     // pixel before the renderer's scaling, if any.
     int density() const { return density_; }
 
+protected:
+    // One drawing; a clear (of the output, and of the frame where there is
+    // one) when texture is nullptr.
+    struct Drawing {
+        SDL_Texture* texture;
+        SDL_Rect where;
+        SDL_BlendMode mode;
+        bool flipped;
+        bool intoFrame;  // into the frame at the pack's density; else onto the output
+    };
+    // Each drawing goes here; this one runs it on the renderer at once. A
+    // face that keeps drawings back (offscreen/deferred_canvas.h) runs them
+    // at its flush().
+    virtual void draw(const Drawing& drawing) { run(drawing); }
+    // Runs whatever a face kept back of the drawings so far; the canvas
+    // calls it before it changes a texture or a target.
+    virtual void flush() {}
+    void run(const Drawing& drawing);
+    // Whether the drawing is the frame's own, onto the output.
+    bool ofTheFrame(const Drawing& drawing) const { return frame_ != nullptr && drawing.texture == frame_; }
+    // The frame's size, where there is a frame.
+    SDL_Rect frameRect() const { return SDL_Rect{0, 0, width_ * density_, height_ * density_}; }
+
 private:
     struct Image {
         SDL_Texture* texture = nullptr;   // its file's pixels, as they are
@@ -142,7 +165,6 @@ private:
     void remakeImage(Image& image);
     void makeFrame();
     void setTextScaleModes();
-    void copy(SDL_Texture* texture, const SDL_Rect& where, SDL_BlendMode mode, bool flipped);
     void warm(SDL_Texture* texture, SDL_BlendMode mode, bool intoFrame);
     void warmImages();
     static void freeImage(Image& image);
