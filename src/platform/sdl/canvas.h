@@ -9,18 +9,18 @@
 // the picture is scaled to fit, its shape kept, centred between black bars.
 // The pictures come from the pack's set for the output's density
 // (picture_variant.h: img/, img@2x/, img@3x/) as they are, never resized on
-// the CPU. Where the output's scale is that density (1, 2, 3), they are
-// copied onto it pixel for pixel. At any other scale the frame's pictures
-// are drawn pixel for pixel into one frame of the density's size, and the
-// renderer scales that frame once onto the output, filtered; texts are
-// rasterised at the output's own scale and drawn on the output, after the
-// frame, so that their strokes are as sharp as the font makes them there.
+// the CPU: the renderer stretches each copy to its scaled rectangle,
+// filtered unless that is a whole multiple of its pixels. Texts are
+// rasterised at the output's own scale and copied pixel for pixel, so that
+// their strokes are as sharp as the font makes them there.
 //
-// Why the finished frame and not each copy: SDL's software renderer (the
-// offscreen face's, and a window's without a GPU) makes temporary surfaces
-// for every filtered copy of a blended or format-converted texture, in
-// every frame; one opaque frame in the output's own format is filtered with
-// none.
+// On SDL's software renderer (the offscreen face's, and a window's without
+// a GPU), which makes temporary surfaces for every filtered copy of a
+// blended or format-converted texture, in every frame, a frame's pictures
+// are drawn pixel for pixel into one frame of the density's size instead,
+// and that frame, opaque and in the output's own format, is scaled onto
+// the output once (finish), before the frame's first text; see makeFrame
+// for why only there.
 #pragma once
 
 #include <SDL.h>
@@ -57,10 +57,12 @@ public:
     void stop();
 
     void clear();
-    // Scales the frame's pictures, drawn so far at the pack's density, onto
-    // the output (see the top of this file); what is drawn after goes onto
-    // the output itself. The canvas calls it before the frame's first text;
-    // a face calls it before it shows a frame or reads its pixels.
+    // Where the pictures go into a frame at the pack's density (the
+    // software renderer's, see the top of this file), scales it onto the
+    // output, and what is drawn after goes onto the output itself; then
+    // runs whatever a face kept back. The canvas calls it before the
+    // frame's first text; a face calls it before it shows a frame or reads
+    // its pixels.
     void finish();
     int loadImage(const char* path);
     void drawImage(int x, int y, int image, bool transparent, bool mirrored);
