@@ -4,9 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
@@ -33,15 +30,6 @@ SDL_ScaleMode samplingFor(SDL_Texture* texture, const SDL_Rect& where) {
 }  // namespace
 
 void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::string& fontFile) {
-#ifdef __GLIBC__
-    // A picture is decoded into buffers of megabytes, freed again as soon as
-    // its texture is made. Left to itself, glibc serves such buffers from
-    // its heap once one has been freed, and keeps what they took: the
-    // full screen's peak memory was 11 MiB more at 1920x1080 and 27 MiB at
-    // 3840x2160 (make bench, "peak RSS after 10 s of play, full screen").
-    // Each is mapped on its own instead, and given back when freed.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
     renderer_ = renderer;
     width_ = width;
     height_ = height;
