@@ -13,15 +13,20 @@ namespace {
 // transparent colour when asked to be transparent. Baking that into the alpha channel
 // lets one texture serve both ways: blended, black pixels vanish; copied
 // without blending, they are black anyway, so the picture is opaque.
-void keyBlack(SDL_Surface* surface) {
+// Whether any pixel was black.
+bool keyBlack(SDL_Surface* surface) {
+    bool keyed = false;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
-            row[x] = (row[x] & 0x00ffffffu) == COLOR_KEY ? 0u : (row[x] | 0xff000000u);
+            const bool black = (row[x] & 0x00ffffffu) == COLOR_KEY;
+            keyed = keyed || black;
+            row[x] = black ? 0u : (row[x] | 0xff000000u);
         }
     }
     SDL_UnlockSurface(surface);
+    return keyed;
 }
 
 // Gives each clear pixel next to a seen one the colour of its seen
@@ -116,11 +121,13 @@ DecodedImage readPicture(const char* path, PictureLimit limit, bool quiet) {
         return decoded;
     }
     if (!hasAlpha) {
-        keyBlack(pixels);
+        // Every pixel opaque or clear now, in the one pass.
+        decoded.opaque = !keyBlack(pixels);
+        decoded.binaryAlpha = true;
     } else {
-        bleedEdges(pixels);
+        alphaKinds(pixels, decoded.opaque, decoded.binaryAlpha);
+        if (!decoded.opaque) bleedEdges(pixels);
     }
-    alphaKinds(pixels, decoded.opaque, decoded.binaryAlpha);
     // Without a twin, a turned drawing falls back on the flip.
     if (pixels->w * pixels->h <= kMirroredTwinMaxPixels) decoded.mirrored = mirroredCopy(pixels);
     decoded.pixels = pixels;
