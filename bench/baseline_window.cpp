@@ -1,5 +1,7 @@
-// olvend-baseline-window ASSET_DIR FONT_FILE: the baseline scene in a real
-// window, made the way the game makes its window and renderer, paced at 60
+// olvend-baseline-window [--full-screen] ASSET_DIR FONT_FILE: the baseline
+// scene in a real window, made the way the game makes its window and
+// renderer (with --full-screen, a window without a frame covering the
+// display, the pictures from the set its size wants), paced at 60
 // frames per second. Under Xvfb the renderer's vsync does not wait, so the
 // loop sleeps until each frame's slot on the monotonic clock (an absolute
 // sleep: no drift, no spinning). Reports as window_protocol.h says.
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "baseline_scene.h"
@@ -34,16 +37,24 @@ double percentile(std::vector<double> sorted, double q) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: olvend-baseline-window ASSET_DIR FONT_FILE\n");
+    const bool fullScreen = argc == 4 && std::strcmp(argv[1], "--full-screen") == 0;
+    if (argc != 3 && !fullScreen) {
+        std::fprintf(stderr, "usage: olvend-baseline-window [--full-screen] ASSET_DIR FONT_FILE\n");
         return 2;
     }
+    const char* assetDir = argv[argc - 2];
+    const char* fontFile = argv[argc - 1];
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "baseline: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("baseline", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_SHOWN);
+    SDL_Rect place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600};
+    if (fullScreen && SDL_GetDisplayBounds(0, &place) != 0) {
+        std::fprintf(stderr, "baseline: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("baseline", place.x, place.y, place.w, place.h,
+                                          SDL_WINDOW_SHOWN | (fullScreen ? SDL_WINDOW_BORDERLESS : 0));
     SDL_Renderer* renderer = window != nullptr
                                  ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)
                                  : nullptr;
@@ -54,7 +65,7 @@ int main(int argc, char** argv) {
     }
     SDL_RenderSetVSync(renderer, 0);
     bench::BaselineScene scene;
-    if (!scene.start(renderer, argv[1], argv[2])) return 1;
+    if (!scene.start(renderer, assetDir, fontFile)) return 1;
 
     std::vector<double> intervals;
     intervals.reserve(bench::kPlayedFrames);

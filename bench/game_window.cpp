@@ -42,19 +42,14 @@ int main(int argc, char** argv) {
             bench::sayNow("switch");
         };
     }
-    // The new scale is first drawn stretched, then sharp once it has settled
-    // and everything is made again at it.
-    bool stretched = false;
+    // The new scale may first be drawn stretched, then sharp once everything
+    // is made again at it.
     bool sharpTold = false;
     hooks.afterFrame = [&](long long frame) {
         if (frame == 1) bench::sayNow("first");
-        if (fullScreen && !sharpTold) {
-            if (!window.sharp()) {
-                stretched = true;
-            } else if (stretched) {
-                bench::sayNow("sharp");
-                sharpTold = true;
-            }
+        if (fullScreen && !sharpTold && window.canvas().scale() != 1.0 && window.sharp()) {
+            bench::sayNow("sharp");
+            sharpTold = true;
         }
         if (frame == 1 + bench::kPlayedFrames) {
             played = frame;

@@ -6,7 +6,8 @@
 //     unpaced, in four scenes, against the baseline's frame on the same
 //     renderer;
 //   - the room walking scene drawn for a 1920x1080 full screen (the picture
-//     scaled 1.8 times) beside the same at the window's 800x600;
+//     scaled 1.8 times) against the baseline's frame at that size (its
+//     pictures from the same set, img@2x/);
 //   - the update alone on the recorded face (nothing drawn).
 // As whole processes in a private Xvfb with a private sound server (a
 // PulseAudio null sink, as a player's desktop has a sound server: without
@@ -17,12 +18,11 @@
 //   - peak resident memory after ten seconds of play;
 //   - CPU time per second of play at 60 frames per second;
 //   - frame rate and present-to-present interval p50 and p99;
-//   - the game's CPU time per second switched to full screen on a
-//     1920x1080 display beside the same in its 800x600 window;
-//   - switched to full screen on a 1920x1080 and on a 3840x2160 display:
-//     the time until the first frame drawn sharp at the display's pixels,
-//     and the resident memory then, with the pack's three sets of pictures
-//     beside the same with its 1x pictures alone.
+//   - switched to full screen on a 1920x1080 and on a 3840x2160 display,
+//     against the baseline covering the same display (its pictures from the
+//     set that size wants): peak resident memory and CPU time per second;
+//     and the game's time from the switch to the first frame drawn sharp at
+//     the display's pixels.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -195,8 +195,8 @@ void gameUpdate(benchmark::State& state) {
     if (game.screen != Room) state.SkipWithError("left the room");
 }
 
-void baselineFrame(benchmark::State& state) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 32, SDL_PIXELFORMAT_RGB888);
+void baselineFrameAt(benchmark::State& state, int width, int height) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = surface != nullptr ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     {
         bench::BaselineScene scene;
@@ -209,6 +209,8 @@ void baselineFrame(benchmark::State& state) {
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (surface != nullptr) SDL_FreeSurface(surface);
 }
+void baselineFrame(benchmark::State& state) { baselineFrameAt(state, 800, 600); }
+void baselineFrameFullScreen(benchmark::State& state) { baselineFrameAt(state, 1920, 1080); }
 
 // Medians by benchmark name, in microseconds.
 class MedianCollector : public benchmark::BenchmarkReporter {
@@ -538,6 +540,7 @@ int main(int argc, char** argv) {
         {"game_ending", gameEnding},
         {"game_update", gameUpdate},
         {"game_room_walking_full_screen", gameRoomWalkingFullScreen},
+        {"baseline_frame_full_screen", baselineFrameFullScreen},
     };
     for (const auto& c : cases) {
         benchmark::RegisterBenchmark(c.first, c.second)
@@ -553,7 +556,7 @@ int main(int argc, char** argv) {
     auto us = [&](const char* name) { return collector.median(name); };
 
     std::fprintf(stderr, "olvend-bench: whole-process figures under Xvfb, %d runs of each (about %d s)...\n", runs,
-                 runs * 3 * 12);
+                 runs * 6 * 12);
     const std::string log = "/tmp/olvend-bench-" + std::to_string(getpid()) + ".log";
     const Xvfb xvfb = startXvfb("1920x1080x24");
     SoundServer sound = startSoundServer();
@@ -562,14 +565,7 @@ int main(int argc, char** argv) {
                      "olvend-bench: no PulseAudio server could be started: the game's start includes "
                      "SDL's attempt to reach one\n");
     }
-    std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns, onexFullRuns, largeRuns, onexLargeRuns;
-    // The pack with its 1x pictures only: a folder of links to img/ and mp3/.
-    char onexFolder[] = "/tmp/olvend-bench-1x-XXXXXX";
-    const std::string onexPack = mkdtemp(onexFolder) != nullptr ? onexFolder : "";
-    for (const char* folder : {"img", "mp3"}) {
-        if (!onexPack.empty() && symlink((assetDir + "/" + folder).c_str(), (onexPack + "/" + folder).c_str()) != 0)
-            std::fprintf(stderr, "olvend-bench: cannot link %s into %s\n", folder, onexPack.c_str());
-    }
+    std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns, baseFullRuns, largeRuns, baseLargeRuns;
     if (xvfb.display.empty()) {
         std::fprintf(stderr, "olvend-bench: could not start Xvfb\n");
     } else {
@@ -578,6 +574,8 @@ int main(int argc, char** argv) {
         const std::vector<std::string> baseArgs = {binDir + "/olvend-baseline-window", assetDir, fontFile};
         const std::vector<std::string> fullArgs = {binDir + "/olvend-bench-window", "--full-screen",
                                                    std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
+        const std::vector<std::string> baseFullArgs = {binDir + "/olvend-baseline-window", "--full-screen", assetDir,
+                                                       fontFile};
         for (int run = 0; run < runs; ++run) {
             // Alternating which goes first evens out any drift of the machine.
             for (int which = 0; which < 2; ++which) {
@@ -591,17 +589,18 @@ int main(int argc, char** argv) {
             const ProcessFigures full = measureProcess(fullArgs, xvfb.display, log);
             if (!full.ok) std::fprintf(stderr, "olvend-bench: a full-screen run failed (see %s)\n", log.c_str());
             fullRuns.push_back(full);
-            // The same switch with a pack of 1x pictures only, as the game
-            // drew every output before its denser sets.
-            onexFullRuns.push_back(measureProcess(fullArgs, xvfb.display, log, onexPack));
+            const ProcessFigures baseFull = measureProcess(baseFullArgs, xvfb.display, log);
+            if (!baseFull.ok)
+                std::fprintf(stderr, "olvend-bench: a full-screen baseline run failed (see %s)\n", log.c_str());
+            baseFullRuns.push_back(baseFull);
         }
         kill(xvfb.pid, SIGTERM);
         waitpid(xvfb.pid, nullptr, 0);
-        // Full screen on a 4K display, with the three sets and with 1x only.
+        // Full screen on a 4K display, the game and the baseline.
         const Xvfb large = startXvfb("3840x2160x24");
         for (int run = 0; run < runs && !large.display.empty(); ++run) {
             largeRuns.push_back(measureProcess(fullArgs, large.display, log));
-            onexLargeRuns.push_back(measureProcess(fullArgs, large.display, log, onexPack));
+            baseLargeRuns.push_back(measureProcess(baseFullArgs, large.display, log));
         }
         if (large.pid > 0) {
             kill(large.pid, SIGTERM);
@@ -623,9 +622,8 @@ int main(int argc, char** argv) {
     rows.push_back(ratioRow("frame, offscreen, room walking (us)", us("game_room_walking"), base, 1, 1.15));
     rows.push_back(ratioRow("frame, offscreen, room message+prompt (us)", us("game_room_message"), base, 1, 1.15));
     rows.push_back(ratioRow("frame, offscreen, ending page (us)", us("game_ending"), base, 1, 1.15));
-    const double walkingFull = us("game_room_walking_full_screen"), walking = us("game_room_walking");
-    rows.push_back({"frame, offscreen, room walking: full screen 1920x1080 | window 800x600 (us)",
-                    fixed(walkingFull, 1), fixed(walking, 1), fixed(walkingFull / walking, 2) + "x", "-", "-"});
+    rows.push_back(ratioRow("frame, offscreen, room walking, full screen 1920x1080 (us)",
+                            us("game_room_walking_full_screen"), us("baseline_frame_full_screen"), 1, 1.15));
     const double update = us("game_update");
     rows.push_back({"update alone, recorded face (us)", fixed(update, 3), "-", "-", "< 2 us",
                     std::isnan(update) ? "?"
@@ -638,20 +636,21 @@ int main(int argc, char** argv) {
                     fixed(gameRss / baseRss, 2) + "x", "-", "-"});
     rows.push_back(ratioRow("CPU per second of play at 60 fps (cores)", med(gameRuns, &ProcessFigures::cpuCore),
                             med(baseRuns, &ProcessFigures::cpuCore), 3, 1.2));
-    const double fullCpu = med(fullRuns, &ProcessFigures::cpuCore), windowCpu = med(gameRuns, &ProcessFigures::cpuCore);
-    rows.push_back({"CPU per second of play: full screen 1920x1080 | window (cores)", fixed(fullCpu, 3),
-                    fixed(windowCpu, 3), fixed(fullCpu / windowCpu, 2) + "x", "-", "-"});
-    // After a switch to full screen: the time to the first frame drawn at the
-    // display's own pixels, and the memory then; the pack's three sets beside
-    // its 1x pictures alone.
-    for (const auto& [size, sets, onex] :
-         {std::tuple{"1920x1080", &fullRuns, &onexFullRuns}, std::tuple{"3840x2160", &largeRuns, &onexLargeRuns}}) {
-        const double ms = med(*sets, &ProcessFigures::sharpMs), onexMs = med(*onex, &ProcessFigures::sharpMs);
-        rows.push_back({std::string("full screen ") + size + ": switch to first sharp frame, 3 sets | 1x (ms)",
-                        fixed(ms, 1), fixed(onexMs, 1), fixed(ms / onexMs, 2) + "x", "-", "-"});
-        const double mib = med(*sets, &ProcessFigures::sharpMiB), onexMib = med(*onex, &ProcessFigures::sharpMiB);
-        rows.push_back({std::string("full screen ") + size + ": RSS at the first sharp frame, 3 sets | 1x (MiB)",
-                        fixed(mib, 1), fixed(onexMib, 1), fixed(mib / onexMib, 2) + "x", "-", "-"});
+    // Switched to full screen: the game against the baseline covering the
+    // same display, and the time from the switch to the first frame drawn
+    // at the display's own pixels.
+    for (const auto& [size, game, bare, sharpLimit] : {std::tuple{"1920x1080", &fullRuns, &baseFullRuns, 250.0},
+                                                       std::tuple{"3840x2160", &largeRuns, &baseLargeRuns, 600.0}}) {
+        rows.push_back(ratioRow(std::string("peak RSS after 10 s of play, full screen ") + size + " (MiB)",
+                                med(*game, &ProcessFigures::peakMiB), med(*bare, &ProcessFigures::peakMiB), 1, 1.5));
+        rows.push_back(ratioRow(std::string("CPU per second of play, full screen ") + size + " (cores)",
+                                med(*game, &ProcessFigures::cpuCore), med(*bare, &ProcessFigures::cpuCore), 3, 1.2));
+        const double ms = med(*game, &ProcessFigures::sharpMs);
+        rows.push_back({std::string("full screen ") + size + ": switch to the first sharp frame (ms)", fixed(ms, 1),
+                        "-", "-", "<= " + fixed(sharpLimit, 0) + " ms",
+                        std::isnan(ms)     ? "?"
+                        : ms <= sharpLimit ? "yes"
+                                           : "NO"});
     }
     const double gameFps = med(gameRuns, &ProcessFigures::fps), baseFps = med(baseRuns, &ProcessFigures::fps);
     rows.push_back({"achieved frame rate over 10 s (fps)", fixed(gameFps, 2), fixed(baseFps, 2),
@@ -674,12 +673,5 @@ int main(int argc, char** argv) {
         "the window's own under Xvfb)\n\n",
         runs);
     printTable(rows);
-    if (!onexPack.empty()) {
-        for (const char* folder : {"img", "mp3"}) unlink((onexPack + "/" + folder).c_str());
-        rmdir(onexPack.c_str());
-    }
-    std::printf(
-        "\nWhere a figure says \"full screen | window\", the game column is full screen and the baseline "
-        "column the same game in its window.\n");
     return 0;
 }

@@ -140,7 +140,8 @@ TEST(ScaledImages, FractionalScaleKeepsLinesEvenWholeScaleKeepsThemSharp) {
 // A see-through sprite standing on a floor, at fractional scales: where its
 // edge is filtered into partly see-through pixels, each is a mix of the
 // sprite's colour and the floor's, never darker than both (its clear
-// pixels, black, must not bleed into the mix as a dark fringe).
+// pixels, black, must not bleed into the mix as a dark fringe). Placed off
+// the tenth pixels, so that at 1.8 its edges fall between output pixels.
 TEST(ScaledImages, ASpritesFilteredEdgeIsNoDarkerThanSpriteAndFloor) {
     constexpr unsigned kFloor = 0xc0c0c0u;
     constexpr unsigned kSprite = 0xe0d0b0u;
@@ -154,7 +155,7 @@ TEST(ScaledImages, ASpritesFilteredEdgeIsNoDarkerThanSpriteAndFloor) {
         Scaled scaled(static_cast<int>(800 * scale), static_cast<int>(600 * scale));
         ASSERT_TRUE(scaled.started);
         DrawGraph(0, 0, LoadGraph(floor.c_str()), 0);
-        DrawGraph(100, 100, LoadGraph(sprite.c_str()), 1);
+        DrawGraph(101, 101, LoadGraph(sprite.c_str()), 1);
         int mixed = 0;
         int dark = 0;
         const int from = static_cast<int>(100 * scale);
@@ -234,6 +235,7 @@ TEST(Refit, RemadeAtTheNewScaleDrawsAsACanvasStartedThere) {
             canvas.drawImage(30, 40, handle, true, false);
             canvas.drawImage(130, 40, handle, true, true);
             canvas.drawText(50, 300, "プレイ\n操作方法", 0xffffffu);
+            canvas.finish();
             SDL_RenderFlush(renderer);
         }
     };
@@ -293,6 +295,7 @@ TEST(Refit, AnImageWhoseFileIsGoneIsStretchedNotLost) {
         canvas.remakeAtScale();
         canvas.clear();
         canvas.drawImage(100, 100, image, false, false);
+        canvas.finish();
         SDL_RenderFlush(renderer);
         auto pixel = [&](int x, int y) {
             return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch)[x] &

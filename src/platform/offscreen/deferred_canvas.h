@@ -2,6 +2,9 @@
 // drawings are kept in a short list until flush() (before a frame is shown
 // or its pixels read), and whatever a later opaque drawing covers
 // completely (the room drawn again under a message, say) is never drawn.
+// Without it the room's message frame, which draws the room twice, took
+// 1.75 times the bare loop's frame (make bench, "frame, offscreen, room
+// message+prompt").
 #pragma once
 
 #include <array>

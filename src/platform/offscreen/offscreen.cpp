@@ -45,13 +45,13 @@ void OffscreenOutput::shutdown() {
 
 void OffscreenOutput::present() {
     if (renderer_ == nullptr) return;
-    deferred_.flush();
+    canvas_.finish();
     SDL_RenderPresent(renderer_);
 }
 
 unsigned OffscreenOutput::pixel(int x, int y) {
     if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return 0;
-    deferred_.flush();
+    canvas_.finish();
     if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
     const auto* row =
         reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch);
@@ -60,7 +60,7 @@ unsigned OffscreenOutput::pixel(int x, int y) {
 
 bool OffscreenOutput::save(const char* path) {
     if (surface_ == nullptr) return false;
-    deferred_.flush();
+    canvas_.finish();
     if (renderer_ != nullptr) SDL_RenderFlush(renderer_);
     if (IMG_SavePNG(surface_, path) != 0) {
         reportProblem(std::string("cannot save \"") + path + "\": " + IMG_GetError());

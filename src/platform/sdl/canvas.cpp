@@ -8,7 +8,6 @@
 #include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
 #include "platform/sdl/image_header.h"
-#include "platform/sdl/resample.h"
 
 namespace platform {
 namespace {
@@ -17,23 +16,34 @@ namespace {
 // gets here, and then the cache starts over rather than grow without end.
 constexpr std::size_t kMaxCachedTexts = 1024;
 
+// Copied at its own size or a whole multiple of it, a texture's pixels stay
+// sharp (each repeated); at any other size they are filtered.
+SDL_ScaleMode samplingFor(SDL_Texture* texture, const SDL_Rect& where) {
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const bool whole =
+        width > 0 && height > 0 && where.w % width == 0 && where.h % height == 0 && where.w / width == where.h / height;
+    return whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
 }  // namespace
 
 void Canvas::start(SDL_Renderer* renderer, int width, int height, const std::string& fontFile) {
     renderer_ = renderer;
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     width_ = width;
     height_ = height;
-    int outputWidth = width;
-    int outputHeight = height;
-    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    fitTo(outputWidth, outputHeight);
     int maxTextureSide = 0;
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (SDL_GetRendererInfo(renderer, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0) {
         maxTextureSide = std::min(info.max_texture_width, info.max_texture_height);
     }
     limit_ = pictureLimit(width, height, maxTextureSide);
+    int outputWidth = width;
+    int outputHeight = height;
+    SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
+    fitTo(outputWidth, outputHeight);
     raster_.start(fontFile);
     sizeFont();
 }
@@ -42,16 +52,21 @@ void Canvas::stop() {
     dropTexts();
     for (Image& image : images_) freeImage(image);
     images_.clear();
+    if (renderer_ != nullptr) SDL_SetRenderTarget(renderer_, nullptr);
+    toFrame_ = false;
+    if (frame_ != nullptr) SDL_DestroyTexture(frame_);
+    frame_ = nullptr;
     raster_.stop();
     fontSize_ = 16;
     fit_ = PictureFit{};
     madeScale_ = 1.0;
+    density_ = 1;
     renderer_ = nullptr;
 }
 
 void Canvas::fitTo(int outputWidth, int outputHeight) {
     if (renderer_ == nullptr || width_ <= 0 || height_ <= 0 || outputWidth <= 0 || outputHeight <= 0) return;
-    flush();  // kept drawings are placed for the old fit
+    finish();  // the frame so far is placed for the old fit, and the frame may go
     const PictureFit fit = fitPicture(width_, height_, outputWidth, outputHeight);
     const bool rescaled = fit.scale != fit_.scale || fit.scale != madeScale_;
     fit_ = fit;
@@ -61,23 +76,94 @@ void Canvas::fitTo(int outputWidth, int outputHeight) {
     // Before anything is made there is nothing to make again.
     if (rescaled && images_.empty() && texts_.empty()) {
         madeScale_ = fit_.scale;
+        density_ = densityForScale(madeScale_);
         sizeFont();
     }
-    if (rescaled) setScaleModes();
+    makeFrame();
+    if (rescaled) setTextScaleModes();
 }
 
-// Made at the picture's scale, the textures are copied pixel for pixel, and
-// the nearest pixel is the cheapest sampling (a software OpenGL, as under
-// Xvfb, filters every pixel it is asked to filter). Stretched until they are
-// made again, they are filtered, so that the picture stays smooth meanwhile.
-void Canvas::setScaleModes() {
-    for (const Image& image : images_) {
-        const bool stretched =
-            image.madeWidth != fit_.scaled(image.width) || image.madeHeight != fit_.scaled(image.height);
-        const SDL_ScaleMode mode = stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
-        if (image.texture != nullptr) SDL_SetTextureScaleMode(image.texture, mode);
-        if (image.mirrored != nullptr) SDL_SetTextureScaleMode(image.mirrored, mode);
+// On SDL's software renderer, the frame of density_'s size where the
+// picture in the output has another size; none where it has that one, or on
+// any other renderer (the pictures then go straight onto the output, each
+// copy scaled by the renderer). In the output's own format where the
+// renderer has it, so that it is scaled onto the output directly.
+//
+// Why each copy elsewhere: drawn into a frame and scaled once, a full
+// screen at 1920x1080 took a software OpenGL (Mesa's, as under Xvfb) 1.71
+// times the bare loop's CPU a second (make bench, "CPU per second of play,
+// full screen 1920x1080"): two more passes over the screen's pixels.
+void Canvas::makeFrame() {
+    const int width = width_ * density_;
+    const int height = height_ * density_;
+    const bool needed = software_ && (fit_.picture.w != width || fit_.picture.h != height);
+    int frameWidth = 0;
+    int frameHeight = 0;
+    if (frame_ != nullptr) SDL_QueryTexture(frame_, nullptr, nullptr, &frameWidth, &frameHeight);
+    if (frame_ != nullptr && (!needed || frameWidth != width || frameHeight != height)) {
+        SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
     }
+    if (!needed || frame_ != nullptr) return;
+    SDL_RendererInfo info;
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            if (info.texture_formats[i] == SDL_PIXELFORMAT_RGB888) format = SDL_PIXELFORMAT_RGB888;
+        }
+    }
+    frame_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (frame_ == nullptr) {
+        // Drawn straight onto the output instead, each copy scaled.
+        reportProblem(std::string("cannot make the frame at ") + std::to_string(density_) + "x: " + SDL_GetError());
+        return;
+    }
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+    warm(frame_, SDL_BLENDMODE_NONE, false);
+    warmImages();  // copied into the new frame from now on
+}
+
+// Draws a texture once, in the blend mode it will be drawn in, into the
+// top-left pixel of where it will be drawn (the frame, or the output), which
+// is then put back to black. SDL's software renderer sets up (and
+// allocates) its copying of a texture onto a target at the first copy
+// there, and again whenever the texture's blend mode changes; this way that
+// happens when the texture is made, not in a frame of the game, where
+// tests/perf (FrameWork) counts every allocation.
+void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode, bool intoFrame) {
+    // A GPU renderer sets nothing up per texture and blend mode.
+    if (texture == nullptr || !software_ || toFrame_) return;
+    flush();
+    SDL_SetRenderTarget(renderer_, intoFrame ? frame_ : nullptr);
+    const SDL_Rect corner{0, 0, 1, 1};
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
+    const SDL_Rect where{0, 0, texture == frame_ ? fit_.picture.w : width, texture == frame_ ? fit_.picture.h : height};
+    SDL_SetTextureBlendMode(texture, mode);
+    SDL_RenderSetClipRect(renderer_, &corner);
+    SDL_RenderCopy(renderer_, texture, nullptr, &where);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderFillRect(renderer_, &corner);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderFlush(renderer_);
+}
+
+void Canvas::warmImages() {
+    for (const Image& image : images_) {
+        warm(image.texture, image.mode, true);
+        warm(image.mirrored, image.mode, true);
+    }
+}
+
+// Made at the picture's scale, the texts are copied pixel for pixel, and the
+// nearest pixel is the cheapest sampling (a software OpenGL, as under Xvfb,
+// filters every pixel it is asked to filter). Stretched until they are made
+// again, they are filtered, so that they stay smooth meanwhile.
+void Canvas::setTextScaleModes() {
     const SDL_ScaleMode textMode = atScale() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     for (const auto& entry : texts_) {
         if (entry.second.texture != nullptr) SDL_SetTextureScaleMode(entry.second.texture, textMode);
@@ -86,26 +172,48 @@ void Canvas::setScaleModes() {
 
 void Canvas::remakeAtScale() {
     if (atScale()) return;
-    flush();  // kept drawings may use these textures
+    finish();
     madeScale_ = fit_.scale;
-    for (Image& image : images_) remakeImage(image);
+    const int density = densityForScale(madeScale_);
+    if (density != density_) {
+        density_ = density;
+        for (Image& image : images_) remakeImage(image);
+    }
+    makeFrame();
     sizeFont();
     for (auto& entry : texts_) {
         if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
         entry.second = rasterise(entry.first.text.c_str(), entry.first.color);
     }
-    setScaleModes();  // an image that could not be made again is stretched
+    setTextScaleModes();
 }
 
 void Canvas::clear() {
     if (renderer_ == nullptr) return;
-    draw(Drawing{nullptr, SDL_Rect{0, 0, fit_.picture.w, fit_.picture.h}, SDL_BLENDMODE_NONE, false});
+    finish();
+    toFrame_ = frame_ != nullptr;
+    draw(Drawing{nullptr, SDL_Rect{0, 0, fit_.picture.w, fit_.picture.h}, SDL_BLENDMODE_NONE, false, false});
     drawnSinceClear_ = false;
 }
 
+void Canvas::finish() {
+    if (toFrame_) {
+        toFrame_ = false;
+        draw(Drawing{frame_, SDL_Rect{0, 0, fit_.picture.w, fit_.picture.h}, SDL_BLENDMODE_NONE, false, false});
+        drawnSinceClear_ = true;
+    }
+    flush();
+}
+
 void Canvas::run(const Drawing& drawing) {
+    // The output's viewport comes back with it.
+    SDL_Texture* target = drawing.intoFrame ? frame_ : nullptr;
+    if (SDL_GetRenderTarget(renderer_) != target) SDL_SetRenderTarget(renderer_, target);
     if (drawing.texture == nullptr) {
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        if (frame_ == nullptr) return;
+        SDL_SetRenderTarget(renderer_, frame_);
         SDL_RenderClear(renderer_);
         return;
     }
@@ -117,31 +225,6 @@ void Canvas::run(const Drawing& drawing) {
     }
 }
 
-// Draws a new texture once, in the blend mode it will be drawn in, into the
-// top-left pixel only, which is then put back to black. The software
-// renderer sets up (and allocates) its copying of a texture onto the target
-// at the first copy, and again whenever the texture's blend mode changes;
-// this way that happens at load, not in the game's frames.
-void Canvas::warm(SDL_Texture* texture, SDL_BlendMode mode) {
-    // A GPU renderer sets nothing up per texture and blend mode; there a
-    // drawing would only cost time at startup.
-    if (texture == nullptr || !software_) return;
-    flush();
-    const SDL_Rect corner{0, 0, 1, 1};
-    int width = 0;
-    int height = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
-    const SDL_Rect whole{0, 0, width, height};
-    SDL_SetTextureBlendMode(texture, mode);
-    SDL_RenderSetClipRect(renderer_, &corner);
-    SDL_RenderCopy(renderer_, texture, nullptr, &whole);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderFillRect(renderer_, &corner);
-    SDL_RenderFlush(renderer_);
-}
-
 int Canvas::loadImage(const char* path) {
     if (renderer_ == nullptr) return -1;
     Image image;
@@ -151,32 +234,12 @@ int Canvas::loadImage(const char* path) {
     return static_cast<int>(images_.size()) - 1;
 }
 
-int Canvas::loadImageLater(const char* path) {
-    if (renderer_ == nullptr) return -1;
-    Image image;
-    image.path = pictureVariant(path);
-    if (!imageSizeFromFile(image.path.c_str(), image.width, image.height)) return loadImage(path);
-    image.waiting = true;
-    images_.push_back(image);
-    return static_cast<int>(images_.size()) - 1;
-}
-
-bool Canvas::makeWaitingImage() {
-    for (Image& image : images_) {
-        if (image.waiting) {
-            make(image);
-            return true;
-        }
-    }
-    return false;
-}
-
-// The picture at `path` from the densest set the scale wants that the pack
+// The picture at `path` from the densest set up to density_ that the pack
 // has it in (picture_variant.h), and that set's density; else from img/
 // itself. A denser file counts only at exactly its density times the 1x
 // picture's size, so that the game's sizes stay those of img/.
-DecodedImage Canvas::readAtScale(const std::string& path, int& density, bool quiet) {
-    density = densityForScale(madeScale_);
+DecodedImage Canvas::readAtDensity(const std::string& path, int& density, bool quiet) {
+    density = density_;
     int width = 0;
     int height = 0;
     const bool sized = density > 1 && imageSizeFromFile(path.c_str(), width, height);
@@ -195,22 +258,20 @@ DecodedImage Canvas::readAtScale(const std::string& path, int& density, bool qui
     return readPicture(path.c_str(), limit_, quiet);
 }
 
-// Reads the image's file and makes its textures (warmed: see warm); false
-// (after a line on stderr) when it cannot, the image then left without any.
-bool Canvas::make(Image& image, bool warmed) {
-    image.waiting = false;
+// Reads the image's file and makes its textures; false (after a line on
+// stderr) when it cannot, the image then left without any.
+bool Canvas::make(Image& image) {
     const char* path = image.path.c_str();
-    DecodedImage decoded = readAtScale(image.path, image.density, false);
+    DecodedImage decoded = readAtDensity(image.path, image.density, false);
     if (decoded.pixels == nullptr) return false;
-    const SDL_Surface* pixels = decoded.pixels;
-    image.width = pixels->w / image.density;
-    image.height = pixels->h / image.density;
+    image.width = decoded.pixels->w / image.density;
+    image.height = decoded.pixels->h / image.density;
     image.opaque = decoded.opaque;
     image.binaryAlpha = decoded.binaryAlpha;
-    const bool sprite = image.width * image.height <= kMirroredTwinMaxPixels;
     // Sprites are mostly drawn see-through, backdrops opaque.
+    const bool sprite = image.width * image.height <= kMirroredTwinMaxPixels;
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    const bool made = makeTextures(image, decoded, warmed);
+    const bool made = makeTextures(image, decoded);
     // Freed before the next picture is uploaded: its pages serve that one.
     freeDecoded(decoded);
     if (!made) {
@@ -221,75 +282,34 @@ bool Canvas::make(Image& image, bool warmed) {
     return true;
 }
 
-// A texture of `pixels` (the image's file, at its density) at the scale
-// things are made at, and its size. Copied as it is where its density is
-// the scale; resampled otherwise, unless the copy would be larger than a
-// picture may be (a large picture drawn at a large scale), so that no copy
-// takes more memory than the largest picture. A failure there (a texture
-// too large for the renderer, say) falls back on the pixels as they are,
-// stretched when drawn.
-SDL_Texture* Canvas::textureAtScale(SDL_Surface* pixels, const Image& image, int& width, int& height) {
-    const int wantedWidth = std::max(1, static_cast<int>(std::lround(image.width * madeScale_)));
-    const int wantedHeight = std::max(1, static_cast<int>(std::lround(image.height * madeScale_)));
-    width = wantedWidth;
-    height = wantedHeight;
-    SDL_Texture* texture = nullptr;
-    const bool fits = width <= limit_.width && height <= limit_.height;
-    if (fits && (width != pixels->w || height != pixels->h)) {
-        SDL_Surface* resized = resampled(pixels, width, height, image.mode == SDL_BLENDMODE_BLEND);
-        if (resized != nullptr) {
-            texture = SDL_CreateTextureFromSurface(renderer_, resized);
-            SDL_FreeSurface(resized);
-        }
-    }
-    if (texture == nullptr) {
-        width = pixels->w;
-        height = pixels->h;
-        texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-    }
-    // Stretched only after a failure above (see setScaleModes).
-    const bool stretched = width != wantedWidth || height != wantedHeight;
-    if (texture != nullptr) SDL_SetTextureScaleMode(texture, stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    return texture;
-}
-
-// (Re)makes an image's textures at the scale things are made at, from its
-// decoded pixels. False when even the image as it is makes no texture.
-bool Canvas::makeTextures(Image& image, const DecodedImage& decoded, bool warmed) {
+// (Re)makes an image's textures from its decoded pixels, as they are. False
+// when they make no texture.
+bool Canvas::makeTextures(Image& image, const DecodedImage& decoded) {
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, decoded.pixels);
+    if (texture == nullptr) return false;
     if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
     if (image.mirrored != nullptr) SDL_DestroyTexture(image.mirrored);
-    image.mirrored = nullptr;
-    image.texture = textureAtScale(decoded.pixels, image, image.madeWidth, image.madeHeight);
-    if (image.texture == nullptr) return false;
-    if (decoded.mirrored != nullptr) {
-        int width = 0;
-        int height = 0;
-        image.mirrored = textureAtScale(decoded.mirrored, image, width, height);
-        // Drawn with the other's size: a twin of another size is no twin.
-        if (image.mirrored != nullptr && (width != image.madeWidth || height != image.madeHeight)) {
-            SDL_DestroyTexture(image.mirrored);
-            image.mirrored = nullptr;
-        }
-    }
-    if (warmed) {
-        warm(image.texture, image.mode);
-        warm(image.mirrored, image.mode);
-    }
+    image.texture = texture;
+    image.mirrored = decoded.mirrored != nullptr ? SDL_CreateTextureFromSurface(renderer_, decoded.mirrored) : nullptr;
+    image.sampling = SDL_ScaleModeNearest;
+    SDL_SetTextureScaleMode(image.texture, image.sampling);
+    if (image.mirrored != nullptr) SDL_SetTextureScaleMode(image.mirrored, image.sampling);
+    warm(image.texture, image.mode, true);
+    warm(image.mirrored, image.mode, true);
     return true;
 }
 
 // The decoded pixels are not kept beside the textures (a few megabytes a
 // backdrop, for a change of scale that may never come): the file is read
-// again, from the set the new scale wants. Where it is gone or changed
+// again, from the set the new density wants. Where it is gone or changed
 // meanwhile, the image keeps the textures it has, stretched.
 void Canvas::remakeImage(Image& image) {
-    if (image.waiting || image.texture == nullptr) return;  // made at the new scale when read
+    if (image.texture == nullptr || image.density == density_) return;
     int density = 1;
-    DecodedImage decoded = readAtScale(image.path, density, true);
-    if (decoded.pixels != nullptr && decoded.pixels->w == image.width * density &&
-        decoded.pixels->h == image.height * density) {
+    DecodedImage decoded = readAtDensity(image.path, density, true);
+    if (density != image.density && decoded.pixels != nullptr && decoded.pixels->w == image.width * density &&
+        decoded.pixels->h == image.height * density && makeTextures(image, decoded)) {
         image.density = density;
-        makeTextures(image, decoded);
     }
     freeDecoded(decoded);
 }
@@ -303,39 +323,35 @@ void Canvas::freeImage(Image& image) {
 void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
     if (renderer_ == nullptr || image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
     Image& drawn = images_[static_cast<std::size_t>(image)];
-    if (drawn.waiting) {
-        // Not warmed: warming draws in the corner of the frame under way,
-        // and the drawing below does what warming would.
-        flush();
-        make(drawn, false);
-    }
     if (drawn.texture == nullptr) return;  // could not be read
-    // Made at this scale, an image is copied at its own size, pixel for
-    // pixel; otherwise the renderer stretches it to the scaled rectangle.
-    SDL_Rect where = fit_.scaledRect(x, y, drawn.width, drawn.height);
-    if (drawn.madeWidth == fit_.scaled(drawn.width) && drawn.madeHeight == fit_.scaled(drawn.height)) {
-        where.w = drawn.madeWidth;
-        where.h = drawn.madeHeight;
+    // Into the frame at its density, or onto the output at its scale.
+    const SDL_Rect where = toFrame_
+                               ? SDL_Rect{x * density_, y * density_, drawn.width * density_, drawn.height * density_}
+                               : fit_.scaledRect(x, y, drawn.width, drawn.height);
+    const SDL_ScaleMode sampling = samplingFor(drawn.texture, where);
+    if (sampling != drawn.sampling) {
+        flush();  // kept drawings are copied as they were sampled
+        drawn.sampling = sampling;
+        SDL_SetTextureScaleMode(drawn.texture, sampling);
+        if (drawn.mirrored != nullptr) SDL_SetTextureScaleMode(drawn.mirrored, sampling);
     }
-    // Plain copies wherever possible: the software renderer makes a
-    // temporary surface for every flipped (or "Ex") copy.
-    if (mirrored && drawn.mirrored == nullptr) {
-        draw(Drawing{drawn.texture, where, transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, true});
-        drawnSinceClear_ = true;
-        return;
-    }
-    SDL_Texture* texture = mirrored ? drawn.mirrored : drawn.texture;
-    SDL_BlendMode mode = transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
     // Blended or copied, an opaque image looks the same, and so does one
     // whose pixels are either opaque or clear when nothing is under it yet
-    // but the cleared black. Then it is drawn the way it was set up for,
-    // which costs no new set-up (and copying is the cheaper anyway).
-    // Filtered (at a fractional scale, or stretched meanwhile), an image's
-    // edges are no longer all opaque or clear.
-    const bool stillBinary = drawn.binaryAlpha && atScale() && fit_.scale == std::floor(fit_.scale);
-    if (drawn.opaque || (stillBinary && !drawnSinceClear_)) mode = drawn.mode;
-    draw(Drawing{texture, where, mode, false});
+    // but the cleared black, copied unfiltered. Then it is drawn the way it
+    // was warmed for: a new blend mode would cost the software renderer a
+    // new set-up, and an allocation in the frame (a title without alpha
+    // drawn see-through, ending3_leave in tests/perf's FrameWork).
+    SDL_BlendMode mode = transparent ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    const bool stillBinary = drawn.binaryAlpha && sampling == SDL_ScaleModeNearest && !drawnSinceClear_;
+    if (drawn.opaque || stillBinary) mode = drawn.mode;
     drawnSinceClear_ = true;
+    // The software renderer makes a temporary surface for every flipped
+    // copy; a sprite's mirrored twin is a plain one.
+    if (mirrored && drawn.mirrored != nullptr) {
+        draw(Drawing{drawn.mirrored, where, mode, false, toFrame_});
+    } else {
+        draw(Drawing{drawn.texture, where, mode, mirrored, toFrame_});
+    }
 }
 
 void Canvas::setFontSize(int size) {
@@ -372,9 +388,9 @@ Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
     SDL_Surface* block = raster_.rasterise(text, color, kLineAdvance, madeScale_);
     if (block == nullptr) return result;
     result.texture = SDL_CreateTextureFromSurface(renderer_, block);
-    // Made at the picture's scale: copied pixel for pixel (see setScaleModes).
+    // Made at the picture's scale: copied pixel for pixel (see setTextScaleModes).
     if (result.texture != nullptr) SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeNearest);
-    warm(result.texture, SDL_BLENDMODE_BLEND);
+    warm(result.texture, SDL_BLENDMODE_BLEND, false);
     result.width = block->w;
     result.height = block->h;
     SDL_FreeSurface(block);
@@ -393,13 +409,14 @@ const Canvas::TextTexture* Canvas::text(const char* text, unsigned color) {
 void Canvas::drawText(int x, int y, const char* text, unsigned color) {
     const TextTexture* drawn = this->text(text, color);
     if (drawn == nullptr || drawn->texture == nullptr) return;
+    finish();  // texts go onto the output, at its own pixels
     SDL_Rect where{fit_.scaled(x), fit_.scaled(y), drawn->width, drawn->height};
     if (!atScale()) {
         const double stretch = fit_.scale / madeScale_;
         where.w = static_cast<int>(std::lround(drawn->width * stretch));
         where.h = static_cast<int>(std::lround(drawn->height * stretch));
     }
-    draw(Drawing{drawn->texture, where, SDL_BLENDMODE_BLEND, false});
+    draw(Drawing{drawn->texture, where, SDL_BLENDMODE_BLEND, false, false});
     drawnSinceClear_ = true;
 }
 

@@ -6,26 +6,25 @@
 //
 // The game draws in the coordinates of its own picture (800x600). Where the
 // output has another size (a resized window, full screen, a HiDPI display),
-// the picture is scaled to fit, its shape kept, centred between black bars:
-// images are resized once for that scale (smoothly at a fractional scale,
-// each pixel repeated at a whole one), and texts rasterised at the scaled
-// size, so that their strokes are as sharp as the font makes them there.
-// Every frame then copies pixel for pixel, as at the picture's own size.
+// the picture is scaled to fit, its shape kept, centred between black bars.
+// The pictures come from the pack's set for the output's density
+// (picture_variant.h: img/, img@2x/, img@3x/) as they are, never resized on
+// the CPU: the renderer stretches each copy to its scaled rectangle,
+// filtered unless that is a whole multiple of its pixels. Texts are
+// rasterised at the output's own scale and copied pixel for pixel, so that
+// their strokes are as sharp as the font makes them there.
 //
-// Why not leave the scaling to the renderer: SDL's software renderer (the
-// offscreen face's, and a window's without a GPU) makes temporary surfaces
-// for every filtered copy of a blended or format-converted texture, and its
-// filter smears a one-pixel line over five. Drawn that way, with the denser
-// set's pixels as they are, a room frame at 1920x1080 took about 6.6 ms
-// instead of 0.76, for a quicker switch to full screen only. Drawing the
-// whole frame at 2x into one target and scaling that once cost it about
-// 5.3 ms a frame instead of 1, and would still leave the texts to be drawn
-// at the output's own pixels apart from it.
+// On SDL's software renderer (the offscreen face's, and a window's without
+// a GPU), which makes temporary surfaces for every filtered copy of a
+// blended or format-converted texture, in every frame, a frame's pictures
+// are drawn pixel for pixel into one frame of the density's size instead,
+// and that frame, opaque and in the output's own format, is scaled onto
+// the output once (finish), before the frame's first text; see makeFrame
+// for why only there.
 #pragma once
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,17 +57,14 @@ public:
     void stop();
 
     void clear();
-    // Draws whatever a face kept back of the drawings so far (see draw); the
-    // canvas calls it before it changes a texture.
-    virtual void flush() {}
+    // Where the pictures go into a frame at the pack's density (the
+    // software renderer's, see the top of this file), scales it onto the
+    // output, and what is drawn after goes onto the output itself; then
+    // runs whatever a face kept back. The canvas calls it before the
+    // frame's first text; a face calls it before it shows a frame or reads
+    // its pixels.
+    void finish();
     int loadImage(const char* path);
-    // An id for the picture at `path`, read later: at its first drawing, or
-    // by makeWaitingImage(), whichever comes first. Only its header is read
-    // now; a file whose header cannot be read is loaded at once (and so
-    // told at once, as loadImage tells it).
-    int loadImageLater(const char* path);
-    // Reads the first picture still waiting to be read. False when none was.
-    bool makeWaitingImage();
     void drawImage(int x, int y, int image, bool transparent, bool mirrored);
 
     void setFontSize(int size);
@@ -79,13 +75,15 @@ public:
     // Fits the picture to an output of this many pixels (the renderer's
     // output size, asked again whenever it may have changed): the scale and
     // the bars are worked out and the renderer's viewport set to the
-    // picture. Cheap, and no allocation; the images and texts made so far
-    // keep the scale they were made at (stretched by the renderer meanwhile)
-    // until remakeAtScale().
+    // picture. The images and texts made so far keep the density and the
+    // scale they were made at (stretched by the renderer meanwhile) until
+    // remakeAtScale(); only the frame of that density is made again when
+    // the output needs another.
     void fitTo(int outputWidth, int outputHeight);
-    // Resizes every image (decoded again from its file, as the decoded
-    // pixels are not kept) and rasterises every cached text again at the
-    // picture's scale; nothing when they are at that scale already.
+    // Reads every image again from the set the picture's scale wants, where
+    // that is another density than it was read at (the decoded pixels are
+    // not kept), and rasterises every cached text again at the picture's
+    // scale; nothing when they are at that scale already.
     void remakeAtScale();
     bool atScale() const { return madeScale_ == fit_.scale; }
     // Output pixels per pixel of the game's picture.
@@ -98,39 +96,45 @@ public:
     // The height of a character cell, at the scale the texts are made at.
     int fontHeight() const { return raster_.cellHeight(); }
     std::size_t cachedTexts() const { return texts_.size(); }
-    std::size_t waitingImages() const {
-        return static_cast<std::size_t>(
-            std::count_if(images_.begin(), images_.end(), [](const Image& i) { return i.waiting; }));
-    }
+    // The density the frame's pictures are drawn at: output pixels per game
+    // pixel before the renderer's scaling, if any.
+    int density() const { return density_; }
 
 protected:
-    // One drawing; a clear when texture is nullptr.
+    // One drawing; a clear (of the output, and of the frame where there is
+    // one) when texture is nullptr.
     struct Drawing {
         SDL_Texture* texture;
         SDL_Rect where;
         SDL_BlendMode mode;
         bool flipped;
+        bool intoFrame;  // into the frame at the pack's density; else onto the output
     };
     // Each drawing goes here; this one runs it on the renderer at once. A
     // face that keeps drawings back (offscreen/deferred_canvas.h) runs them
     // at its flush().
     virtual void draw(const Drawing& drawing) { run(drawing); }
+    // Runs whatever a face kept back of the drawings so far; the canvas
+    // calls it before it changes a texture or a target.
+    virtual void flush() {}
     void run(const Drawing& drawing);
+    // Whether the drawing is the frame's own, onto the output.
+    bool ofTheFrame(const Drawing& drawing) const { return frame_ != nullptr && drawing.texture == frame_; }
+    // The frame's size, where there is a frame.
+    SDL_Rect frameRect() const { return SDL_Rect{0, 0, width_ * density_, height_ * density_}; }
 
 private:
     struct Image {
-        SDL_Texture* texture = nullptr;   // at the scale made at
-        SDL_Texture* mirrored = nullptr;  // made for sprite-sized images
-        std::string path;                 // img/NAME (or its language's variant), read again at another scale
+        SDL_Texture* texture = nullptr;   // its file's pixels, as they are
+        SDL_Texture* mirrored = nullptr;  // made for sprite-sized images (picture_pixels.h)
+        std::string path;                 // img/NAME (or its language's variant), read again at another density
         int width = 0;                    // in the game's pixels
         int height = 0;
-        int density = 1;    // the set its textures were made from: its file's pixels per game pixel
-        int madeWidth = 0;  // the textures' size
-        int madeHeight = 0;
-        bool opaque = false;                      // every pixel's alpha is 255: blending changes nothing
-        bool binaryAlpha = false;                 // every pixel's alpha is 0 or 255
-        SDL_BlendMode mode = SDL_BLENDMODE_NONE;  // the way it was first drawn (see warm)
-        bool waiting = false;                     // not read yet (loadImageLater)
+        int density = 1;           // the set its textures were made from: its file's pixels per game pixel
+        bool opaque = false;       // every pixel's alpha is 255: blending changes nothing
+        bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
+        SDL_BlendMode mode = SDL_BLENDMODE_NONE;        // the way it is expected to be drawn (see warm)
+        SDL_ScaleMode sampling = SDL_ScaleModeNearest;  // its textures' scale mode as last set
     };
     struct TextKey {
         std::string text;
@@ -157,27 +161,33 @@ private:
     };
 
     const TextTexture* text(const char* text, unsigned color);
-    void warm(SDL_Texture* texture, SDL_BlendMode mode);
-    DecodedImage readAtScale(const std::string& path, int& density, bool quiet);
-    SDL_Texture* textureAtScale(SDL_Surface* pixels, const Image& image, int& width, int& height);
-    bool makeTextures(Image& image, const DecodedImage& decoded, bool warmed = true);
-    bool make(Image& image, bool warmed = true);
+    DecodedImage readAtDensity(const std::string& path, int& density, bool quiet);
+    bool makeTextures(Image& image, const DecodedImage& decoded);
+    bool make(Image& image);
     void remakeImage(Image& image);
-    void setScaleModes();
+    void makeFrame();
+    void setTextScaleModes();
+    void warm(SDL_Texture* texture, SDL_BlendMode mode, bool intoFrame);
+    void warmImages();
     static void freeImage(Image& image);
     TextTexture rasterise(const char* text, unsigned color);
     void sizeFont();
     void dropTexts();
 
     SDL_Renderer* renderer_ = nullptr;
-    PictureLimit limit_;  // the largest picture read, and any copy made of one
+    PictureLimit limit_;     // the largest picture read
+    bool software_ = false;  // the renderer is SDL's software one
     std::vector<Image> images_;
-    bool drawnSinceClear_ = true;  // false while the whole target is known to be black
-    bool software_ = false;        // the renderer is SDL's software one
-    int width_ = 0;                // the game's picture, in its own pixels
+    int width_ = 0;  // the game's picture, in its own pixels
     int height_ = 0;
     PictureFit fit_;          // its place in the output (the viewport)
-    double madeScale_ = 1.0;  // the scale the images and cached texts were made at
+    double madeScale_ = 1.0;  // the scale the cached texts were made at
+    int density_ = 1;         // the density the images were read for (densityForScale of madeScale_)
+    // The frame's pictures at density_, where the output is at another scale
+    // (nullptr where it is at that one); toFrame_ while drawings go there.
+    SDL_Texture* frame_ = nullptr;
+    bool toFrame_ = false;
+    bool drawnSinceClear_ = true;  // false while the whole target is known to be black
 
     TextRaster raster_;
     int fontSize_ = 16;  // a character cell's height in the picture

@@ -13,12 +13,54 @@ namespace {
 // transparent colour when asked to be transparent. Baking that into the alpha channel
 // lets one texture serve both ways: blended, black pixels vanish; copied
 // without blending, they are black anyway, so the picture is opaque.
-void keyBlack(SDL_Surface* surface) {
+// Whether any pixel was black.
+bool keyBlack(SDL_Surface* surface) {
+    bool keyed = false;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
-            row[x] = (row[x] & 0x00ffffffu) == COLOR_KEY ? 0u : (row[x] | 0xff000000u);
+            const bool black = (row[x] & 0x00ffffffu) == COLOR_KEY;
+            keyed = keyed || black;
+            row[x] = black ? 0u : (row[x] | 0xff000000u);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return keyed;
+}
+
+// Gives each clear pixel next to a seen one the colour of its seen
+// neighbours (its alpha stays 0). A renderer that filters a blended copy
+// (a scaled copy on a GPU's renderer) mixes neighbouring pixels' colours
+// before their alphas are seen; a clear pixel's own colour (black, mostly)
+// would then darken the edge it borders, a dark fringe round a sprite.
+// Drawn unfiltered, a clear pixel shows nothing whatever its colour.
+void bleedEdges(SDL_Surface* surface) {
+    SDL_LockSurface(surface);
+    const auto row = [&](int y) {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    };
+    for (int y = 0; y < surface->h; ++y) {
+        Uint32* pixels = row(y);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((pixels[x] >> 24) != 0) continue;
+            Uint32 sum[3] = {};
+            Uint32 seen = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                if (y + dy < 0 || y + dy >= surface->h) continue;
+                const Uint32* near = row(y + dy);
+                for (int dx = -1; dx <= 1; ++dx) {
+                    if (x + dx < 0 || x + dx >= surface->w) continue;
+                    const Uint32 pixel = near[x + dx];
+                    const Uint32 alpha = pixel >> 24;
+                    for (int c = 0; c < 3; ++c) sum[c] += ((pixel >> (8 * c)) & 0xffu) * alpha;
+                    seen += alpha;
+                }
+            }
+            if (seen == 0) continue;
+            Uint32 colour = 0;
+            for (int c = 0; c < 3; ++c) colour |= ((sum[c] + seen / 2) / seen) << (8 * c);
+            pixels[x] = colour;
         }
     }
     SDL_UnlockSurface(surface);
@@ -78,8 +120,14 @@ DecodedImage readPicture(const char* path, PictureLimit limit, bool quiet) {
         }
         return decoded;
     }
-    if (!hasAlpha) keyBlack(pixels);
-    alphaKinds(pixels, decoded.opaque, decoded.binaryAlpha);
+    if (!hasAlpha) {
+        // Every pixel opaque or clear now, in the one pass.
+        decoded.opaque = !keyBlack(pixels);
+        decoded.binaryAlpha = true;
+    } else {
+        alphaKinds(pixels, decoded.opaque, decoded.binaryAlpha);
+        if (!decoded.opaque) bleedEdges(pixels);
+    }
     // Without a twin, a turned drawing falls back on the flip.
     if (pixels->w * pixels->h <= kMirroredTwinMaxPixels) decoded.mirrored = mirroredCopy(pixels);
     decoded.pixels = pixels;

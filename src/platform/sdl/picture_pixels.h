@@ -12,9 +12,10 @@ namespace platform {
 
 // Pictures up to this many pixels get a mirrored twin. Sprites are what a
 // game turns round; drawing a turned picture from its twin is a plain copy,
-// where flipping at each drawing costs the software renderer a temporary
-// surface every time. A larger picture (a backdrop) drawn turned still
-// works, through the flip.
+// where flipping at each drawing costs SDL's software renderer (the
+// offscreen face's) a temporary surface every time: an allocation in every
+// frame the boy faces left, which tests/perf (FrameWork) counts. A larger
+// picture (a backdrop) drawn turned still works, through the flip.
 inline constexpr int kMirroredTwinMaxPixels = 256 * 256;
 
 struct DecodedImage {

@@ -124,7 +124,6 @@ bool SdlWindow::init() {
 }
 
 void SdlWindow::shutdown() {
-    toPrepare_.clear();
     music_.close();
     pad_.close();
     canvas_.stop();
@@ -152,27 +151,11 @@ void SdlWindow::present() {
         if (showProblemsBox(window_, problemsObserver_)) pacer_->resync();
         problemsTold_ = true;
     }
+    canvas_.finish();
     pacer_->beforePresent();
     SDL_RenderPresent(renderer_);
     if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
     music_.settle();
-    makeSomeLater();
-}
-
-// A few milliseconds' worth a frame (at least one picture or text), well
-// inside the frame's 16.7 ms: the game's own frame takes a fraction of one,
-// and the largest picture 8 ms.
-void SdlWindow::makeSomeLater() {
-    constexpr Uint64 kMsPerFrame = 3;
-    const Uint64 until = SDL_GetPerformanceCounter() + SDL_GetPerformanceFrequency() * kMsPerFrame / 1000;
-    while (windowCanvas_.makeWaitingImage()) {
-        if (SDL_GetPerformanceCounter() >= until) return;
-    }
-    while (!toPrepare_.empty()) {
-        canvas_.prepareText(toPrepare_.front().first.c_str(), toPrepare_.front().second);
-        toPrepare_.pop_front();
-        if (SDL_GetPerformanceCounter() >= until) break;
-    }
 }
 
 void SdlWindow::handle(const SDL_Event& event) {
@@ -260,7 +243,9 @@ void SdlWindow::holdWhileUnfocused() {
 // what was asked of the window: a window manager may refuse or change a
 // size, and without one, full screen changes nothing. The images and texts
 // are made again at a new scale once it has held for a few frames, so that
-// dragging the window's edge does not remake them at every step.
+// dragging the window's edge does not remake them at every step; the first
+// new size after a switch to or from full screen is no drag, and is made at
+// once.
 void SdlWindow::fitToOutput() {
     constexpr int kSettleFrames = 3;
     int width = 0;
@@ -268,10 +253,15 @@ void SdlWindow::fitToOutput() {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
     if (refit_ || width != outputWidth_ || height != outputHeight_) {
         canvas_.fitTo(width, height);
+        const bool resized = width != outputWidth_ || height != outputHeight_;
         outputWidth_ = width;
         outputHeight_ = height;
         refit_ = false;
         framesAtThisSize_ = 0;
+        if (resized && switched_) {
+            switched_ = false;
+            canvas_.remakeAtScale();
+        }
     } else if (!canvas_.atScale() && ++framesAtThisSize_ >= kSettleFrames) {
         canvas_.remakeAtScale();
     }
@@ -292,6 +282,7 @@ void SdlWindow::toggleFullscreen() {
     }
     // The desktop's own mode: no mode switch, the picture is scaled instead.
     const bool switched = SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+    switched_ = switched;
     if (!switched) {
         reportProblem(std::string("cannot switch ") + (full ? "out of" : "to") + " full screen: " + SDL_GetError());
     }

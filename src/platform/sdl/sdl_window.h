@@ -5,7 +5,6 @@
 
 #include <SDL.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,21 +33,8 @@ public:
     void shutdown() override;
     // Fits the canvas to the output as it is now, then clears it.
     void clear() override;
-    // Shows the frame, paces the loop and settles the music; then reads a
-    // few of the pictures and makes a few of the texts the game loaded
-    // before it (makeSomeLater).
+    // Shows the frame, paces the loop and settles the music.
     void present() override;
-    // The game loads every picture and makes every text ready before its
-    // title. Done at once, that would hold the title back by most of the
-    // start's time (make bench measures it); the window does it in the
-    // frames after the title shows instead, and a picture or text drawn
-    // before its turn is made then. Where the start's problems are told in
-    // a box (Windows), every picture is read before it, so that the box can
-    // name a broken one.
-    int loadImage(const char* path) override {
-        return kShowsProblemsBox ? windowCanvas_.loadImage(path) : windowCanvas_.loadImageLater(path);
-    }
-    void prepareText(const char* text, unsigned color) override { toPrepare_.emplace_back(text, color); }
     void playMusic(const char* path, int playType) override { music_.play(path, playType); }
     void stopMusic() override { music_.stop(); }
 
@@ -83,7 +69,6 @@ private:
     bool unframedOnX11() const;
     void coverDisplay();
     void fitToOutput();
-    void makeSomeLater();
 
     int width_ = 800;
     int height_ = 600;
@@ -109,13 +94,13 @@ private:
     int outputHeight_ = 0;
     bool refit_ = false;  // the viewport was reset by SDL
     int framesAtThisSize_ = 0;
+    bool switched_ = false;    // full screen switched, its new size not seen yet
     bool placedByUs_ = false;  // full screen over a window the game placed itself
     SDL_Rect windowed_{};      // where that window was before
     KeyLatch keys_;
     std::function<void(bool)> focusObserver_;
     std::function<void(const std::string&)> problemsObserver_;
-    bool problemsTold_ = false;                               // the start's problems box has had its turn
-    std::deque<std::pair<std::string, unsigned>> toPrepare_;  // texts to make ready, oldest first
+    bool problemsTold_ = false;  // the start's problems box has had its turn
 };
 
 }  // namespace platform
