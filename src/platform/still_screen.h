@@ -54,8 +54,8 @@ public:
     bool show(bool stale);
     // The frame's drawings held back so far.
     std::size_t held() const { return differs_ ? 0 : count_; }
-    // Forgets the frame on the screen: the next frame is shown whatever it
-    // draws (after a hold, or with the output made anew).
+    // Forgets the frame on the screen: the next frame is drawn and shown
+    // whatever it draws (a window opened anew).
     void forget() { haveShown_ = false; }
 
     // Draws the last `n` drawings of the frame on `target`, a face's canvas
