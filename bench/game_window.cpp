@@ -11,7 +11,7 @@
 #include "main/game_loop.h"
 #include "platform/backend.h"
 #include "platform/scripted/script.h"
-#include "platform/sdl/pacer.h"
+#include "platform/sdl/frame_pace.h"
 #include "platform/sdl/script_in_window.h"
 #include "platform/sdl/sdl_window.h"
 #include "window_protocol.h"
@@ -59,11 +59,11 @@ int main(int argc, char** argv) {
     };
     const GameRun run = runGame(hooks);
     platform::detach();
-    if (!run.started || played < 0 || window.pacer() == nullptr) {
+    if (!run.started || played < 0 || window.pace() == nullptr) {
         std::fprintf(stderr, "olvend-bench-window: the game ended after %lld frames\n", run.frames);
         return 1;
     }
-    std::vector<double> intervals = window.pacer()->intervals();
+    std::vector<double> intervals = window.pace()->intervals();
     if (intervals.size() > static_cast<std::size_t>(bench::kPlayedFrames)) intervals.resize(bench::kPlayedFrames);
     const platform::PacingFigures figures = platform::pacingFigures(intervals);
     bench::sayPacing(figures.fps, figures.p50, figures.p99);

@@ -16,7 +16,8 @@
 // through olvend-bench-window and olvend-baseline-window (window_protocol.h):
 //   - process start to the first presented frame;
 //   - peak resident memory after ten seconds of play;
-//   - CPU time per second of play at 60 frames per second;
+//   - CPU time per second of play at 60 frames per second, and the same
+//     with the game left on its title, a still screen (title_10s.txt);
 //   - frame rate and present-to-present interval p50 and p99;
 //   - switched to full screen on a 1920x1080 and on a 3840x2160 display,
 //     against the baseline covering the same display (its pictures from the
@@ -556,7 +557,7 @@ int main(int argc, char** argv) {
     auto us = [&](const char* name) { return collector.median(name); };
 
     std::fprintf(stderr, "olvend-bench: whole-process figures under Xvfb, %d runs of each (about %d s)...\n", runs,
-                 runs * 6 * 12);
+                 runs * 7 * 12);
     const std::string log = "/tmp/olvend-bench-" + std::to_string(getpid()) + ".log";
     const Xvfb xvfb = startXvfb("1920x1080x24");
     SoundServer sound = startSoundServer();
@@ -565,13 +566,15 @@ int main(int argc, char** argv) {
                      "olvend-bench: no PulseAudio server could be started: the game's start includes "
                      "SDL's attempt to reach one\n");
     }
-    std::vector<ProcessFigures> gameRuns, baseRuns, fullRuns, baseFullRuns, largeRuns, baseLargeRuns;
+    std::vector<ProcessFigures> gameRuns, baseRuns, stillRuns, fullRuns, baseFullRuns, largeRuns, baseLargeRuns;
     if (xvfb.display.empty()) {
         std::fprintf(stderr, "olvend-bench: could not start Xvfb\n");
     } else {
         const std::vector<std::string> gameArgs = {binDir + "/olvend-bench-window",
                                                    std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
         const std::vector<std::string> baseArgs = {binDir + "/olvend-baseline-window", assetDir, fontFile};
+        const std::vector<std::string> stillArgs = {binDir + "/olvend-bench-window",
+                                                    std::string(OLVEND_BENCH_DIR) + "/title_10s.txt"};
         const std::vector<std::string> fullArgs = {binDir + "/olvend-bench-window", "--full-screen",
                                                    std::string(OLVEND_BENCH_DIR) + "/play_10s.txt"};
         const std::vector<std::string> baseFullArgs = {binDir + "/olvend-baseline-window", "--full-screen", assetDir,
@@ -586,6 +589,9 @@ int main(int argc, char** argv) {
                                  log.c_str());
                 (gameNow ? gameRuns : baseRuns).push_back(figures);
             }
+            const ProcessFigures still = measureProcess(stillArgs, xvfb.display, log);
+            if (!still.ok) std::fprintf(stderr, "olvend-bench: a still-title run failed (see %s)\n", log.c_str());
+            stillRuns.push_back(still);
             const ProcessFigures full = measureProcess(fullArgs, xvfb.display, log);
             if (!full.ok) std::fprintf(stderr, "olvend-bench: a full-screen run failed (see %s)\n", log.c_str());
             fullRuns.push_back(full);
@@ -636,6 +642,14 @@ int main(int argc, char** argv) {
                     fixed(gameRss / baseRss, 2) + "x", "-", "-"});
     rows.push_back(ratioRow("CPU per second of play at 60 fps (cores)", med(gameRuns, &ProcessFigures::cpuCore),
                             med(baseRuns, &ProcessFigures::cpuCore), 3, 1.2));
+    const double stillCpu = med(stillRuns, &ProcessFigures::cpuCore), roomCpu = med(gameRuns, &ProcessFigures::cpuCore);
+    rows.push_back(ratioRow("CPU per second on a still title at 60 fps (cores)", stillCpu,
+                            med(baseRuns, &ProcessFigures::cpuCore), 3, 1.2));
+    rows.push_back({"CPU per second: still title | moving room (cores)", fixed(stillCpu, 3), fixed(roomCpu, 3),
+                    fixed(stillCpu / roomCpu, 2) + "x", "< 1.00x",
+                    std::isnan(stillCpu / roomCpu) ? "?"
+                    : stillCpu < roomCpu           ? "yes"
+                                                   : "NO"});
     // Switched to full screen: the game against the baseline covering the
     // same display, and the time from the switch to the first frame drawn
     // at the display's own pixels.

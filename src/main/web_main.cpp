@@ -19,10 +19,10 @@
 #include "main/game_loop.h"
 #include "main/trace.h"
 #include "platform/backend.h"
+#include "platform/frame_steps.h"
 #include "platform/scripted/recorder.h"
 #include "platform/scripted/script.h"
 #include "platform/web/animation_frames.h"
-#include "platform/web/frame_steps.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_output.h"
@@ -63,7 +63,7 @@ bool tick(double now) {
         LoopEnd end;
         if (loopShouldEnd(end)) {
             endLive();
-            olvend_page_show();
+            output.show();
             olvend_page_ended();
             return false;
         }
@@ -71,8 +71,9 @@ bool tick(double now) {
         ++liveFrames;
         if (olvend_page_waiting() != 0) break;
     }
-    // One painting per animation frame, of the last game frame it ran.
-    olvend_page_show();
+    // One painting per animation frame at most, of the last game frame it
+    // ran, and none when that is the frame on the canvas.
+    output.show();
     return true;
 }
 
@@ -171,7 +172,7 @@ const char* olvend_replay(const char* scriptText, int stopAt) {
     };
     const GameRun run = runGame(hooks);
     platform::detach();
-    olvend_page_show();
+    output.show();
     if (run.started && (stopAt <= 0 || run.frames < stopAt)) text += traceEndLine(run.end, run.frames);
     return text.c_str();
 }

@@ -19,9 +19,10 @@
 // --render draws every frame offscreen without saving any, and prints on
 //   stderr what a frame cost: "render: F frames, mean M ms, p99 P ms".
 // --pacing draws in a real window (needs a display) paced as the game is,
-//   and prints on stderr the frame rate achieved and the spread of frame
-//   times: "pacing: mode=timer|vsync renderer=NAME frames=F fps=R p50=A ms
-//   p99=B ms worst=C ms". Under Xvfb: xvfb-run -a olvend-replay --pacing SCRIPT
+//   and prints on stderr the frame rate achieved, the spread of frame
+//   times and the frames presented (a still screen is not presented again):
+//   "pacing: renderer=NAME frames=F presented=P fps=R p50=A ms p99=B ms
+//   worst=C ms". Under Xvfb: xvfb-run -a olvend-replay --pacing SCRIPT
 // --lang CODE draws the texts in that language: Japanese unless asked,
 //   whatever the machine's locale, so that pictures compare alike anywhere.
 // None of them changes what is printed on stdout.
@@ -50,7 +51,7 @@
 #include "platform/offscreen/offscreen.h"
 #include "platform/scripted/recorder.h"
 #include "platform/scripted/script.h"
-#include "platform/sdl/pacer.h"
+#include "platform/sdl/frame_pace.h"
 #include "platform/sdl/script_in_window.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -209,7 +210,7 @@ int main(int argc, char** argv) {
 
     bool shotsOk = true;
     std::vector<double> frameCost;
-    platform::SdlClock clock;
+    platform::SdlTime clock;
     double frameStart = 0.0;
     LoopHooks hooks;
     hooks.afterStartup = [&] {
@@ -238,11 +239,10 @@ int main(int argc, char** argv) {
     };
     const GameRun run = runGame(hooks);
     std::vector<double> intervals;
-    const char* pacingMode = "timer";
-    if (options.pacing && window.pacer() != nullptr) {
-        intervals = window.pacer()->intervals();
-        if (window.pacer()->mode() == platform::FramePacer::Mode::Vsync) pacingMode = "vsync";
-        if (window.pacer()->mode() == platform::FramePacer::Mode::Probing) pacingMode = "probing";
+    long long presented = 0;
+    if (options.pacing && window.pace() != nullptr) {
+        intervals = window.pace()->intervals();
+        presented = window.presented();
     }
     platform::detach();
     if (!run.started) return run.exitCode;
@@ -255,8 +255,9 @@ int main(int argc, char** argv) {
     }
     if (options.pacing) {
         const platform::PacingFigures figures = platform::pacingFigures(intervals);
-        std::fprintf(stderr, "pacing: mode=%s renderer=%s frames=%zu fps=%.2f p50=%.2f ms p99=%.2f ms worst=%.2f ms\n",
-                     pacingMode, window.rendererName().c_str(), figures.frames, figures.fps, figures.p50, figures.p99,
+        std::fprintf(stderr,
+                     "pacing: renderer=%s frames=%zu presented=%lld fps=%.2f p50=%.2f ms p99=%.2f ms worst=%.2f ms\n",
+                     window.rendererName().c_str(), figures.frames, presented, figures.fps, figures.p50, figures.p99,
                      figures.worst);
     }
     for (const auto& missed : options.shots) {

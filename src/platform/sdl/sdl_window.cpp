@@ -99,11 +99,12 @@ bool SdlWindow::init() {
     }
     SDL_SetWindowMinimumSize(window_, width_ / 4, height_ / 4);
     SDL_RendererInfo info;
-    const bool vsync = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-    rendererName_ = info.name != nullptr ? info.name : "";
-    // Whether vsync holds is found out on the game's own frames (see
-    // pacer.h), not on blank ones before the title.
-    pacer_ = std::make_unique<FramePacer>(clock_, vsync);
+    rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr ? info.name : "";
+    // Vsync stays asked for: where the present waits for a 60 Hz retrace,
+    // the pace has nothing to wait for itself (frame_pace.h).
+    pace_ = std::make_unique<FramePace>(time_);
+    still_.forget();
+    presented_ = 0;
     started_ = true;
     closed_ = false;
     focused_ = true;
@@ -131,7 +132,7 @@ void SdlWindow::shutdown() {
     renderer_ = nullptr;
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;
-    // The pacer is kept (with its measurements) until the next init.
+    // The pace is kept (with its measurements) until the next init.
     if (subsystems_ != 0) SDL_QuitSubSystem(subsystems_);
     subsystems_ = 0;
     if (started_) SDL_Quit();
@@ -140,21 +141,64 @@ void SdlWindow::shutdown() {
 
 void SdlWindow::clear() {
     fitToOutput();
-    canvas_.clear();
+    drawNow(still_.clear());
+}
+
+void SdlWindow::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
+    drawNow(still_.drawImage(x, y, image, transparent, mirrored));
+}
+
+void SdlWindow::setFontSize(int size) {
+    canvas_.setFontSize(size);
+    still_.setFontSize(size);
+}
+
+void SdlWindow::setFontType(int type) {
+    canvas_.setFontType(type);
+    still_.setFontType(type);
+}
+
+void SdlWindow::drawText(int x, int y, const char* text, unsigned color) {
+    drawNow(still_.drawText(x, y, text, color));
+}
+
+// The frame's last drawings, as the still screen says: none while the frame
+// so far is the one on the screen.
+void SdlWindow::drawNow(std::size_t drawings) {
+    if (drawings > 0) still_.drawLast(drawings, canvas_);
+}
+
+// Whether the frame on the screen must be drawn again though the game drew
+// the same: the picture has moved or been made at another scale, or the
+// window was exposed or lost what the renderer kept.
+bool SdlWindow::stale() {
+    const SDL_Rect picture = canvas_.picture();
+    const bool moved = picture.x != shownPicture_.x || picture.y != shownPicture_.y || picture.w != shownPicture_.w ||
+                       picture.h != shownPicture_.h || canvas_.atScale() != shownSharp_;
+    const bool stale = moved || exposed_;
+    shownPicture_ = picture;
+    shownSharp_ = canvas_.atScale();
+    exposed_ = false;
+    return stale;
 }
 
 void SdlWindow::present() {
     if (renderer_ == nullptr) return;
     // What went wrong at start is told before the title shows (on Windows).
-    // The pacer does not count the time the box was up as frames missed.
+    // The time the box was up is not frames missed.
     if (!problemsTold_) {
-        if (showProblemsBox(window_, problemsObserver_)) pacer_->resync();
+        if (showProblemsBox(window_, problemsObserver_)) pace_->resync();
         problemsTold_ = true;
     }
-    canvas_.finish();
-    pacer_->beforePresent();
-    SDL_RenderPresent(renderer_);
-    if (pacer_->afterPresent()) SDL_RenderSetVSync(renderer_, 0);
+    if (pace_->waitForTurn()) {
+        if (still_.show(stale())) {
+            drawNow(still_.held());
+            canvas_.finish();
+            SDL_RenderPresent(renderer_);
+            ++presented_;
+        }
+        pace_->shown();
+    }
     music_.settle();
 }
 
@@ -172,7 +216,16 @@ void SdlWindow::handle(const SDL_Event& event) {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
             // SDL puts the renderer's viewport back to the whole output then.
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refit_ = true;
+            // The window system may have lost what was on the screen.
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+                event.window.event == SDL_WINDOWEVENT_RESTORED) {
+                exposed_ = true;
+            }
             break;
+        // The renderer lost its targets (or the device): the frame on the
+        // screen is drawn again.
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET: exposed_ = true; break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: key(event.key); break;
         // An output SDL has open (which is not 0) is the music's: nothing
@@ -234,7 +287,8 @@ void SdlWindow::holdWhileUnfocused() {
     pollEvents();
     if (focusObserver_) focusObserver_(false);
     music_.pause(false);
-    pacer_->resync();
+    pace_->resync();
+    exposed_ = true;
     // Whatever was tapped on the way back in is not a press in the game.
     keys_.forgetTaps();
 }

@@ -1,6 +1,6 @@
 // The real face: an SDL2 window that is both where frames come from (its
 // events, keyboard and first pad) and where they go (its renderer, paced at
-// 60 frames per second, and the music).
+// 60 frames per second, a still screen left as it is, and the music).
 #pragma once
 
 #include <SDL.h>
@@ -14,9 +14,10 @@
 #include "platform/key_latch.h"
 #include "platform/problems.h"
 #include "platform/sdl/canvas.h"
+#include "platform/sdl/frame_pace.h"
 #include "platform/sdl/music.h"
-#include "platform/sdl/pacer.h"
 #include "platform/sdl/pad.h"
+#include "platform/still_screen.h"
 
 namespace platform {
 
@@ -31,9 +32,16 @@ public:
     void configure(int width, int height, const char* caption) override;
     bool init() override;
     void shutdown() override;
-    // Fits the canvas to the output as it is now, then clears it.
+    // Fits the canvas to the output as it is now, then clears it. The
+    // frame's drawings go through the still screen (still_screen.h): held
+    // back while they are those of the frame on the screen.
     void clear() override;
-    // Shows the frame, paces the loop and settles the music.
+    void drawImage(int x, int y, int image, bool transparent, bool mirrored) override;
+    void setFontSize(int size) override;
+    void setFontType(int type) override;
+    void drawText(int x, int y, const char* text, unsigned color) override;
+    // Waits for the frame's turn and shows it, unless it is the frame on
+    // the screen already; settles the music.
     void present() override;
     void playMusic(const char* path, int playType) override { music_.play(path, playType); }
     void stopMusic() override { music_.stop(); }
@@ -50,8 +58,10 @@ public:
     void onFocusWait(std::function<void(bool waiting)> observer) { focusObserver_ = std::move(observer); }
     // Told the text of the start's problems box before it is shown.
     void onProblemsBox(std::function<void(const std::string&)> observer) { problemsObserver_ = std::move(observer); }
-    // The pacer of the last init; still readable after shutdown.
-    const FramePacer* pacer() const { return pacer_.get(); }
+    // The pace of the last init; still readable after shutdown.
+    const FramePace* pace() const { return pace_.get(); }
+    // Frames presented since init (a still screen is not presented again).
+    long long presented() const { return presented_; }
     // Whether the player has muted the music (the M key).
     bool musicMuted() const { return music_.muted(); }
     // The SDL render driver in use ("opengl", "software"...), for measuring.
@@ -69,6 +79,8 @@ private:
     bool unframedOnX11() const;
     void coverDisplay();
     void fitToOutput();
+    void drawNow(std::size_t drawings);
+    bool stale();
 
     int width_ = 800;
     int height_ = 600;
@@ -81,8 +93,16 @@ private:
     Canvas windowCanvas_;  // the canvas_ of CanvasOutput
     Music music_;
     Pad pad_;
-    SdlClock clock_;
-    std::unique_ptr<FramePacer> pacer_;
+    SdlTime time_;
+    std::unique_ptr<FramePace> pace_;
+    StillScreen still_;
+    // What was under the frame on the screen: the picture's place in the
+    // output and whether it was drawn at the output's scale; an expose or
+    // lost render targets since.
+    SDL_Rect shownPicture_{};
+    bool shownSharp_ = false;
+    bool exposed_ = false;
+    long long presented_ = 0;
     bool closed_ = false;
     bool focused_ = true;
     // Within one batch of events: the pointer or the focus has come back to

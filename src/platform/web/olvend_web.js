@@ -26,6 +26,9 @@ mergeInto(LibraryManager.library, {
   olvend_page_show: function () {
     Module['page'].show();
   },
+  olvend_page_stale: function () {
+    return Module['page'].stale() ? 1 : 0;
+  },
   olvend_page_play_music: function (path, loop) {
     Module['page'].playMusic(UTF8ToString(path), loop !== 0);
   },

@@ -24,10 +24,13 @@ void olvend_page_draw_text(int x, int y, const char* text, unsigned color, int c
 // Makes ready what drawing that text will need, so that its first drawing
 // costs a frame no more than any other; draws nothing.
 void olvend_page_prepare_text(const char* text, unsigned color, int cell);
-// Puts the frame drawn last on the canvas: the page keeps the drawing calls
-// of a frame and paints only the last frame of an animation frame, and only
-// when it differs from the one on the canvas.
+// Paints the frame drawn last on the canvas: the page keeps the drawing
+// calls of a frame. The game asks once an animation frame, and only when
+// the frame is not the one on the canvas (WebOutput::show).
 void olvend_page_show();
+// 1 when a painting of the same calls as the last would differ from it:
+// the canvas is to take another size, a picture has come in.
+int olvend_page_stale();
 
 // Music: a track decoded by the page, looped or played once; silence for a
 // track the page could not fetch or decode.

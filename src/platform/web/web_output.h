@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/still_screen.h"
 
 namespace platform {
 
@@ -11,7 +12,7 @@ public:
     bool init() override { return true; }
     void shutdown() override;
     void clear() override;
-    void present() override {}  // the browser shows the canvas after the frame's task
+    void present() override {}  // the page paints once per animation frame (show)
     int loadImage(const char* path) override;
     void drawImage(int x, int y, int image, bool transparent, bool mirrored) override;
     void setFontSize(int size) override;
@@ -23,8 +24,14 @@ public:
     void playMusic(const char* path, int playType) override;
     void stopMusic() override;
 
+    // Paints the frame drawn last, unless it is the frame on the canvas
+    // (still_screen.h) and nothing under it changed in the page (its size,
+    // a picture come in).
+    void show();
+
 private:
     int fontSize_ = 16;
+    StillScreen still_;
 };
 
 }  // namespace platform

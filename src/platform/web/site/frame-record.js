@@ -2,10 +2,9 @@
 // and painted onto the canvas once per animation frame (show()): the
 // pictures and the texts, in order, as the web face hands them to the
 // screen (screen.js). With it the page
-// - paints only the last of the game frames an animation frame ran, and
-//   nothing when that frame is the one already on the canvas: most of this
-//   game's frames repeat the one before, and an engine that composites in
-//   software (WebKitGTK under X) pays for every canvas that changes;
+// - paints only the last of the game frames an animation frame ran, when
+//   the game asks (it does not for a frame that is the one on the canvas:
+//   WebOutput::show);
 // - tells that the frame drew a picture still on its way (waiting()): the
 //   game then holds, as on a hidden page, until the file is in, and the
 //   frame is painted again with it (no screen ever shows without its
@@ -15,7 +14,6 @@
 //   {pictures: [path...], texts: [{x, y, text, color}...]}.
 export function makeFrameRecord(screen) {
   let calls = []; // [method, args] since the last clear
-  let shown = null; // the calls on the canvas
   const listeners = [];
 
   function frame() {
@@ -27,13 +25,6 @@ export function makeFrameRecord(screen) {
     }
     return { pictures, texts };
   }
-
-  const sameCalls = (a, b) =>
-    a.length === b.length &&
-    a.every(
-      ([method, args], i) =>
-        method === b[i][0] && args.length === b[i][1].length && args.every((arg, k) => arg === b[i][1][k]),
-    );
 
   const record =
     (method) =>
@@ -48,12 +39,9 @@ export function makeFrameRecord(screen) {
     drawImage: record('drawImage'),
     drawText: record('drawText'),
     waiting: () => calls.some(([method, args]) => method === 'drawImage' && screen.pending(args[0])),
-    // Paints the frame drawn last, unless the canvas shows it already (and
-    // nothing under it changed: its size, a picture come in).
+    // Paints the frame drawn last.
     show() {
-      if (shown !== null && !screen.stale() && sameCalls(calls, shown)) return;
       for (const [method, args] of calls) screen[method](...args);
-      shown = calls.slice();
       const drawn = frame();
       for (const listener of listeners) listener(drawn);
     },

@@ -127,6 +127,7 @@ const page = {
   drawText: record.drawText,
   prepareText,
   show: record.show,
+  stale: screen.stale,
   playMusic: sound.playMusic,
   stopMusic: sound.stopMusic,
   hold: sound.hold,
