@@ -20,21 +20,37 @@ import { startServer } from './lib/server.mjs';
 // Waits until the site's service worker controls the page and has kept the
 // site, the page's language's font too (the worker keeps a language's font
 // once a page shows it); returns the names of the caches.
-async function kept(page) {
-  const shown = await page.evaluate(() => document.documentElement.lang);
-  const font = (await pageLanguages()).fontOf(shown.replace(/-/g, '_'));
+// Waits until the worker keeps the site as this page draws it: its
+// language's font and the pictures of img/ in its language (a desktop page
+// at device pixel ratio 1 draws that set; the worker keeps each picture as
+// the page tells it, after the page has all its files).
+async function kept(page, root = SITE) {
+  const code = (await page.evaluate(() => document.documentElement.lang)).replace(/-/g, '_');
+  const font = (await pageLanguages()).fontOf(code);
+  // Each in the page's language's own, where it has one.
+  const pictures = fs
+    .readdirSync(path.join(root, 'img'), { withFileTypes: true })
+    .filter((entry) => entry.isFile())
+    .map((entry) =>
+      fs.existsSync(path.join(root, 'img', code, entry.name)) ? `img/${code}/${entry.name}` : `img/${entry.name}`,
+    );
   await until(
     () =>
-      page.evaluate(async (file) => {
-        const registration = await navigator.serviceWorker.getRegistration();
-        return (
-          registration !== undefined &&
-          registration.active !== null &&
-          registration.active.state === 'activated' &&
-          navigator.serviceWorker.controller !== null &&
-          (await caches.match(file)) !== undefined
-        );
-      }, font),
+      page.evaluate(
+        async (files) => {
+          const registration = await navigator.serviceWorker.getRegistration();
+          if (
+            registration === undefined ||
+            registration.active === null ||
+            registration.active.state !== 'activated' ||
+            navigator.serviceWorker.controller === null
+          )
+            return false;
+          for (const file of files) if ((await caches.match(encodeURI(file))) === undefined) return false;
+          return true;
+        },
+        [font, ...pictures],
+      ),
     'the service worker to keep the site',
   );
   return page.evaluate(() => caches.keys());
