@@ -9,8 +9,22 @@
 
 namespace {
 
+// Time that passes only as the window sleeps, plus a millisecond of work a
+// frame: however slow the machine, every frame comes on its turn.
+class FrameTime : public platform::TimeSource {
+public:
+    double nowMs() override { return now += 1.0; }
+    void sleepMs(double ms) override { now += ms > 0.0 ? ms : 0.0; }
+    double now = 1000.0;
+};
+
 class WindowStill : public DummyWindow {
 protected:
+    void SetUp() override {
+        window.paceBy(time);
+        DummyWindow::SetUp();
+    }
+    FrameTime time;
     void frame(int x = 0) {
         window.clear();
         window.drawImage(x, 0, -1, false, false);  // no picture: a drawing all the same

@@ -102,7 +102,7 @@ bool SdlWindow::init() {
     rendererName_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr ? info.name : "";
     // Vsync stays asked for: where the present waits for a 60 Hz retrace,
     // the pace has nothing to wait for itself (frame_pace.h).
-    pace_ = std::make_unique<FramePace>(time_);
+    pace_ = std::make_unique<FramePace>(*clock_);
     still_.forget();
     presented_ = 0;
     started_ = true;

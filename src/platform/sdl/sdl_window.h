@@ -60,6 +60,9 @@ public:
     void onProblemsBox(std::function<void(const std::string&)> observer) { problemsObserver_ = std::move(observer); }
     // The pace of the last init; still readable after shutdown.
     const FramePace* pace() const { return pace_.get(); }
+    // The clock the loop is paced by from the next init(): SDL's unless a
+    // test gives its own (kept, not owned).
+    void paceBy(TimeSource& time) { clock_ = &time; }
     // Frames presented since init (a still screen is not presented again).
     long long presented() const { return presented_; }
     // Whether the player has muted the music (the M key).
@@ -94,6 +97,7 @@ private:
     Music music_;
     Pad pad_;
     SdlTime time_;
+    TimeSource* clock_ = &time_;
     std::unique_ptr<FramePace> pace_;
     StillScreen still_;
     // What was under the frame on the screen: the picture's place in the
