@@ -217,6 +217,28 @@ TEST(LanguageChoice, EachLocaleReadsItsLanguage) {
     }
 }
 
+// The page's choice: its ?lang= where that names a language, else the
+// first of the browser's tags the game has a language for, by the same
+// rule as a locale (in any case: browsers differ in it).
+TEST(LanguageChoice, ThePageAsksByLangThenByTheBrowsersTags) {
+    const struct {
+        const char* asked;
+        const char* tags;
+        const char* expected;
+    } cases[] = {
+        {"", "zh-TW", "zh_TW"},   {"", "zh-HK", "zh_TW"},   {"", "zh-Hant", "zh_TW"}, {"", "zh-Hant-CN", "zh_TW"},
+        {"", "zh-tw", "zh_TW"},   {"", "zh-CN", "zh_CN"},   {"", "zh", "zh_CN"},      {"", "zh-Hans-HK", "zh_CN"},
+        {"", "pt-PT", "pt_BR"},   {"", "ko-KR", "ko"},      {"", "es-419", "es"},     {"", "en-GB", "en"},
+        {"", "ja-JP", "ja"},      {"", "nl", "en"},         {"", "nl,de,ja", "de"},   {"", "kok", "en"},
+        {"", "", "ja"},           {nullptr, nullptr, "ja"}, {"", ",,", "ja"},         {"ko", "de", "ko"},
+        {"zh_TW", "ja", "zh_TW"}, {"xx", "de", "de"},       {"", "C", "en"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(lang::kLanguages[lang::languageOfBrowser(c.asked, c.tags)].code, c.expected)
+            << (c.asked ? c.asked : "(none)") << " / " << (c.tags ? c.tags : "(none)");
+    }
+}
+
 // Sets the variables of one case and clears the others.
 void environment(std::initializer_list<std::pair<const char*, const char*>> values) {
     for (const char* name : {"OLVEND_LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);

@@ -1,7 +1,9 @@
 #include "language/language_choice.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "language/languages.h"
 
@@ -26,14 +28,36 @@ bool plainLocale(const std::string& name) {
     return name == "C" || startsWith(name, "C.") || startsWith(name, "C@") || name == "POSIX";
 }
 
-// "zh-Hant-TW.UTF-8@euro" -> "zh_Hant_TW": the encoding and modifier off,
-// a browser's dashes read as underscores.
-std::string localeName(const char* name) {
-    std::string locale(name, std::strcspn(name, ".@"));
+// "zh-Hant-TW.UTF-8@euro" -> "zh_hant_tw": the encoding and modifier off,
+// a browser's dashes read as underscores, in one case (tags and locale
+// names are told apart without it: a browser may say "zh-tw").
+std::string localeName(std::string_view name) {
+    std::string locale(name.substr(0, name.find_first_of(".@")));
     for (char& c : locale) {
         if (c == '-') c = '_';
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }
     return locale;
+}
+
+// The language a locale is made for, where one is: a pattern of its
+// locales matches the name or the name's start up to a "_" ("zh_Hant"
+// matches "zh-Hant-TW"); the longest match wins.
+std::optional<int> languageMadeFor(std::string_view name) {
+    const std::string locale = localeName(name);
+    std::optional<int> best;
+    std::size_t bestLength = 0;
+    for (std::size_t i = 0; i < kLanguageCount; ++i) {
+        for (const char* const* match = kLanguages[i].locales; *match != nullptr; ++match) {
+            const std::string pattern = localeName(*match);
+            const bool matches = locale == pattern || startsWith(locale, pattern + "_");
+            if (matches && pattern.size() > bestLength) {
+                best = static_cast<int>(i);
+                bestLength = pattern.size();
+            }
+        }
+    }
+    return best;
 }
 
 }  // namespace
@@ -54,20 +78,21 @@ std::string languageCodes() {
 
 int languageOfLocale(const char* name) {
     if (name == nullptr || name[0] == '\0' || plainLocale(name)) return kJapanese;
-    const std::string locale = localeName(name);
-    int best = kEnglish;
-    std::size_t bestLength = 0;
-    for (std::size_t i = 0; i < kLanguageCount; ++i) {
-        for (const char* const* match = kLanguages[i].locales; *match != nullptr; ++match) {
-            const std::string pattern = *match;
-            const bool matches = locale == pattern || startsWith(locale, pattern + "_");
-            if (matches && pattern.size() > bestLength) {
-                best = static_cast<int>(i);
-                bestLength = pattern.size();
-            }
-        }
+    return languageMadeFor(name).value_or(kEnglish);
+}
+
+int languageOfBrowser(const char* asked, const char* tags) {
+    if (const auto named = languageNamed(asked)) return *named;
+    std::string_view rest = tags != nullptr ? tags : "";
+    bool any = false;
+    while (!rest.empty()) {
+        const std::string_view tag = rest.substr(0, rest.find(','));
+        rest.remove_prefix(std::min(rest.size(), tag.size() + 1));
+        if (tag.empty()) continue;
+        any = true;
+        if (const auto language = languageMadeFor(tag)) return *language;
     }
-    return best;
+    return any ? kEnglish : kJapanese;
 }
 
 std::string userLocale() {

@@ -24,6 +24,12 @@ std::string languageCodes();
 // none). A browser's tags ("zh-TW") read as locales do.
 int languageOfLocale(const char* name);
 
+// The page's language: `asked` (its ?lang=) where that names one, else the
+// first of the browser's languages by preference (`tags`, "de-AT,en" as
+// navigator.languages joins) that one of the game's is made for, by the
+// rule above; English where none is, Japanese where the browser names none.
+int languageOfBrowser(const char* asked, const char* tags);
+
 // The user's language as the system names it: on Windows the user's UI
 // language, as a locale name; elsewhere the first of LANGUAGE (as gettext
 // reads it, not for the C locale), LC_ALL, LC_MESSAGES and LANG that is set.

@@ -11,7 +11,7 @@
 bool startGame() {
     // Before the kit starts, so that its window is made with these settings.
     ChangeWindowMode(1);
-    SetGraphMode(800, 600, 32, 60);
+    SetGraphMode(kScreenWidth, kScreenHeight, 32, 60);
     SetMainWindowText("Olvend");
     if (DxLib_Init() != 0) return false;
     SetDrawScreen(DX_SCREEN_BACK);

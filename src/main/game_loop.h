@@ -5,6 +5,10 @@
 
 #include <functional>
 
+// The game's picture, in its own pixels.
+inline constexpr int kScreenWidth = 800;
+inline constexpr int kScreenHeight = 600;
+
 enum class LoopEnd { Closed, Quit, Escape };
 
 struct GameRun {

@@ -1,4 +1,22 @@
-// The browser build's entry points, called by the page (site/page.js):
+// The browser build's entry points, called by the page (site/page.js).
+// What the page asks before it loads the pack, the game deciding for it:
+//   olvend_choose_language(asked, tags)  the page's language (its ?lang=,
+//                        the browser's tags "de-AT,en"), as an index
+//   olvend_pack_order()  the game's files in the order it needs them,
+//                        "STAGE<TAB>PATH" a line, stage 0 the title's
+//   olvend_list_pack(files)  the site's files, one a line, which the
+//                        pictures are looked up in from then on
+//   olvend_picture_file(path, d)  the file of picture `path` in the set of
+//                        density d for the language set, "" for none
+//   olvend_density_for(scale)  the set drawn at `scale` device pixels per
+//                        game pixel
+//   olvend_fit(w, h)     the canvas for a w x h device-pixel area: its
+//                        width, height and scale (three doubles)
+//   olvend_screen_size() the game's picture at its own size, the same way
+//   olvend_picture_check(bytes, n, d)  whether a picture file of density d
+//                        may be decoded: "WIDTH HEIGHT ALPHA COLOURS" from
+//                        its header, or "!" and why not
+// and then:
 //   olvend_language(i)   before the start: the texts in language i, its
 //                        place in the page's LANGUAGES (languages.js) and in
 //                        the game's table alike, as the page chose
@@ -13,19 +31,27 @@
 // The live loop is the frame loop of main/game_loop.h taken apart: the
 // browser calls back once per animation frame instead of letting a loop run.
 
+#include <algorithm>
 #include <string>
 
+#include "language/language_choice.h"
 #include "language/translation.h"
 #include "main/game_loop.h"
 #include "main/trace.h"
 #include "platform/backend.h"
 #include "platform/frame_steps.h"
+#include "platform/image_header.h"
+#include "platform/picture_fit.h"
+#include "platform/picture_limit.h"
+#include "platform/picture_variant.h"
 #include "platform/scripted/recorder.h"
 #include "platform/scripted/script.h"
 #include "platform/web/animation_frames.h"
+#include "platform/web/pack_listing.h"
 #include "platform/web/page_bridge.h"
 #include "platform/web/web_input.h"
 #include "platform/web/web_output.h"
+#include "state/assets.h"
 #include "state/game_state.h"
 
 namespace {
@@ -106,6 +132,58 @@ private:
 }  // namespace
 
 extern "C" {
+
+int olvend_choose_language(const char* asked, const char* tags) { return lang::languageOfBrowser(asked, tags); }
+
+const char* olvend_pack_order() {
+    text.clear();
+    for (const PackFile& file : kPackOrder)
+        text += std::to_string(static_cast<int>(file.stage)) + "\t" + file.path + "\n";
+    return text.c_str();
+}
+
+const double* olvend_screen_size() {
+    static const double size[3] = {kScreenWidth, kScreenHeight, 1.0};
+    return size;
+}
+
+void olvend_list_pack(const char* files) { platform::listPack(files); }
+
+const char* olvend_picture_file(const char* path, int density) {
+    text = platform::pictureFile(path, density);
+    return text.c_str();
+}
+
+int olvend_density_for(double scale) { return platform::densityForScale(scale); }
+
+const double* olvend_fit(int width, int height) {
+    static double fitted[3];
+    const platform::PictureFit fit = platform::fitPicture(kScreenWidth, kScreenHeight, width, height);
+    // A canvas has a pixel at least, however small the page leaves it.
+    fitted[0] = std::max(1, fit.picture.w);
+    fitted[1] = std::max(1, fit.picture.h);
+    fitted[2] = fit.scale;
+    return fitted;
+}
+
+const char* olvend_picture_check(const unsigned char* bytes, int length, int density) {
+    platform::ImageHeader header;
+    const platform::PictureLimit limit = platform::pictureLimit(kScreenWidth, kScreenHeight);
+    if (bytes == nullptr || length <= 0 ||
+        !platform::readImageHeader(bytes, static_cast<std::size_t>(length), header)) {
+        text = "!cannot decode the picture";
+    } else if (!limit.holds(header.width, header.height)) {
+        text = "!" + platform::tooLarge(header.width, header.height, limit);
+    } else if (density > 1 && (header.width % density != 0 || header.height % density != 0)) {
+        // The site lets in only a denser file of exactly its density times
+        // img/'s picture; one that is not even a multiple is no copy.
+        text = "!not at its density";
+    } else {
+        text = std::to_string(header.width) + " " + std::to_string(header.height) + " " + (header.alpha ? "1" : "0") +
+               " " + (header.namesColours ? "1" : "0");
+    }
+    return text.c_str();
+}
 
 void olvend_language(int language) { lang::setLanguage(language); }
 

@@ -2,21 +2,31 @@
 
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "language/translation.h"
 
 namespace platform {
+namespace {
+
+bool inFileSystem(const std::string& file) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(file.begin(), file.end())), error);
+}
+
+PackHas packHas = inFileSystem;
+
+}  // namespace
+
+void setPackHas(PackHas has) { packHas = has != nullptr ? has : inFileSystem; }
 
 std::string pictureVariant(const char* path) {
     constexpr const char* kFolder = "img/";
     if (path == nullptr) return "";
     if (lang::language() == lang::kJapanese || std::strncmp(path, kFolder, std::strlen(kFolder)) != 0) return path;
     const std::string variant = std::string(kFolder) + lang::current().code + "/" + (path + std::strlen(kFolder));
-    std::error_code error;
-    return std::filesystem::is_regular_file(std::filesystem::path(std::u8string(variant.begin(), variant.end())), error)
-               ? variant
-               : path;
+    return packHas(variant) ? variant : path;
 }
 
 int densityForScale(double scale) {
@@ -31,6 +41,17 @@ std::string inDensity(const std::string& path, int density) {
     constexpr const char* kFolder = "img/";
     if (density <= 1 || path.compare(0, std::strlen(kFolder), kFolder) != 0) return path;
     return "img@" + std::to_string(density) + "x/" + path.substr(std::strlen(kFolder));
+}
+
+std::string pictureFile(const char* path, int density) {
+    const std::string variant = pictureVariant(path);
+    if (density <= 1) return variant;
+    const std::string file = inDensity(variant, density);
+    if (packHas(file)) return file;
+    constexpr std::string_view kPng = ".png";
+    if (!file.ends_with(kPng)) return "";
+    const std::string webp = file.substr(0, file.size() - kPng.size()) + ".webp";
+    return packHas(webp) ? webp : "";
 }
 
 }  // namespace platform

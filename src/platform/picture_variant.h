@@ -15,6 +15,11 @@
 
 namespace platform {
 
+// Whether the pack has `file`: by default a look in the file system; a
+// face whose pack is a listing (the page's site) hands in its own.
+using PackHas = bool (*)(const std::string& file);
+void setPackHas(PackHas has);
+
 // `path` itself, or its variant for the current language where the pack
 // has one.
 std::string pictureVariant(const char* path);
@@ -27,5 +32,11 @@ int densityForScale(double scale);
 // `path` (img/NAME or img/CODE/NAME) in the set of `density`
 // (img@2x/NAME...); `path` itself at density 1 or outside img/.
 std::string inDensity(const std::string& path, int density);
+
+// The file of picture `path` in the set of `density`: its language's
+// variant's there (a PNG of it may be NAME.webp: the site keeps a denser
+// PNG with alpha as a lossless WebP where that is smaller), or "" where
+// the pack has none that dense; at density 1 pictureVariant's.
+std::string pictureFile(const char* path, int density);
 
 }  // namespace platform

@@ -2,10 +2,11 @@
 
 #include <ostream>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "platform/sdl/image_header.h"
+#include "platform/image_header.h"
 #include "test_files.h"
 
 namespace {
@@ -82,6 +83,92 @@ INSTANTIATE_TEST_SUITE_P(Cases, Header,
                                            HeaderCase{"jpeg cut short", cut(jpeg(0xc0, 5, 5), 10), false, 0, 0},
                                            HeaderCase{"text", Bytes{'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
                                            HeaderCase{"empty", Bytes{}, false, 0, 0}));
+
+// A PNG of colour type `colourType` with these chunks (empty) before its
+// image data.
+Bytes pngWith(unsigned char colourType, std::initializer_list<const char*> chunks) {
+    Bytes b = png(4, 2);
+    b.insert(b.end(), {8, colourType, 0, 0, 0, 0, 0, 0, 0});  // IHDR's rest and its CRC
+    for (const char* type : chunks) {
+        b.insert(b.end(), {0, 0, 0, 0});
+        b.insert(b.end(), type, type + 4);
+        b.insert(b.end(), {0, 0, 0, 0});
+    }
+    for (const char* type : {"IDAT", "iCCP"}) {  // a profile after the data is no header's
+        b.insert(b.end(), {0, 0, 0, 0});
+        b.insert(b.end(), type, type + 4);
+        b.insert(b.end(), {0, 0, 0, 0});
+    }
+    return b;
+}
+
+// A RIFF WebP whose first chunk is `first` with `body` (its size fields
+// placed as the format has them), then the chunks `more` (empty).
+Bytes webp(const char* first, Bytes body, std::initializer_list<const char*> more = {}) {
+    Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P'};
+    b.insert(b.end(), first, first + 4);
+    const unsigned length = static_cast<unsigned>(body.size());
+    b.insert(b.end(), {static_cast<unsigned char>(length), static_cast<unsigned char>(length >> 8), 0, 0});
+    b.insert(b.end(), body.begin(), body.end());
+    for (const char* type : more) {
+        b.insert(b.end(), type, type + 4);
+        b.insert(b.end(), {0, 0, 0, 0});
+    }
+    return b;
+}
+
+// A JPEG with an ICC profile's APP2 segment before its frame.
+Bytes jpegWithProfile() {
+    Bytes b = {0xff, 0xd8, 0xff, 0xe2, 0, 16, 'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 0, 0};
+    const Bytes rest = jpeg(0xc0, 6, 5);
+    b.insert(b.end(), rest.begin() + 2, rest.end());
+    return b;
+}
+
+struct FactsCase {
+    const char* what;
+    Bytes bytes;
+    int width, height;
+    bool alpha, namesColours;
+};
+
+void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.what; }
+
+class Facts : public ::testing::TestWithParam<FactsCase> {};
+
+// What a browser's decoder needs told: the see-through colour applies to a
+// file without alpha, and a file naming its colours is decoded as its
+// numbers only when asked.
+TEST_P(Facts, AlphaAndNamedColoursComeFromTheHeader) {
+    const FactsCase& c = GetParam();
+    platform::ImageHeader header;
+    ASSERT_TRUE(platform::readImageHeader(c.bytes.data(), c.bytes.size(), header)) << c.what;
+    EXPECT_EQ(header.width, c.width) << c.what;
+    EXPECT_EQ(header.height, c.height) << c.what;
+    EXPECT_EQ(header.alpha, c.alpha) << c.what;
+    EXPECT_EQ(header.namesColours, c.namesColours) << c.what;
+}
+
+// VP8: 0x0320 x 0x0258 after its frame tag; VP8L: 14 bits each, less one;
+// VP8X: 24 bits each, less one.
+const Bytes kVp8 = {0, 0, 0, 0x9d, 0x01, 0x2a, 0x20, 0x03, 0x58, 0x02};
+const Bytes kVp8l = {0x2f, 0x1f, 0xc3, 0x95, 0x00, 0, 0, 0, 0, 0};
+const Bytes kVp8x = {0x10, 0, 0, 0, 0x1f, 0x03, 0, 0x57, 0x02, 0};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Facts,
+    ::testing::Values(FactsCase{"opaque png", pngWith(2, {}), 4, 2, false, false},
+                      FactsCase{"png with alpha", pngWith(6, {}), 4, 2, true, false},
+                      FactsCase{"grey png with alpha", pngWith(4, {}), 4, 2, true, false},
+                      FactsCase{"png with a transparent colour", pngWith(3, {"PLTE", "tRNS"}), 4, 2, true, false},
+                      FactsCase{"png with a gamma", pngWith(2, {"gAMA"}), 4, 2, false, true},
+                      FactsCase{"png with a profile", pngWith(2, {"iCCP"}), 4, 2, false, true},
+                      FactsCase{"png in sRGB", pngWith(6, {"sRGB"}), 4, 2, true, true},
+                      FactsCase{"plain jpeg", jpeg(0xc0, 6, 5), 6, 5, false, false},
+                      FactsCase{"jpeg with a profile", jpegWithProfile(), 6, 5, false, true},
+                      FactsCase{"lossy webp", webp("VP8 ", kVp8), 800, 600, true, false},
+                      FactsCase{"lossless webp", webp("VP8L", kVp8l), 800, 600, true, false},
+                      FactsCase{"extended webp with a profile", webp("VP8X", kVp8x, {"ICCP"}), 800, 600, true, true}));
 
 TEST(HeaderFile, ReadsTheSizeOfARealFileAndNothingOfAMissingOne) {
     const std::string path =

@@ -1,5 +1,6 @@
 // The page's languages: which one it chooses (?lang=, else the browser's
-// preferred languages by the desktop's rule for a locale), its menu with the
+// preferred languages by the desktop's rule for a locale, which the game
+// decides: its own test holds the cases), its menu with the
 // keys (in each engine) and with the pointer, the page's words and the
 // game's texts in the chosen language and its face (Korean against the
 // desktop's offscreen title, its how-to-play picture with the heading in
@@ -32,46 +33,6 @@ const picture = (file) => decodePng(fs.readFileSync(path.join(ASSETS, 'img', fil
 // The fonts a page's server was asked for, each once.
 const fontsAskedOf = (server) =>
   [...new Set(server.requested.filter((file) => /^fonts\/.*\.woff2$/.test(file)))].sort();
-
-test("the choice: ?lang= first, else the first of the browser's languages the game has, by the desktop's rule", async () => {
-  const { LANGUAGES, chooseLanguage } = await pageLanguages();
-  const cases = [
-    ['', ['zh-TW'], 'zh_TW'],
-    ['', ['zh-HK'], 'zh_TW'],
-    ['', ['zh-Hant'], 'zh_TW'],
-    ['', ['zh-Hant-CN'], 'zh_TW'],
-    ['', ['zh-MO'], 'zh_TW'],
-    ['', ['zh-CN'], 'zh_CN'],
-    ['', ['zh'], 'zh_CN'],
-    ['', ['zh-SG'], 'zh_CN'],
-    ['', ['zh-Hans-HK'], 'zh_CN'],
-    ['', ['pt-PT'], 'pt_BR'],
-    ['', ['pt-BR'], 'pt_BR'],
-    ['', ['ko-KR'], 'ko'],
-    ['', ['ko'], 'ko'],
-    ['', ['ru-RU'], 'ru'],
-    ['', ['es-419'], 'es'],
-    ['', ['de-AT'], 'de'],
-    ['', ['fr-CA'], 'fr'],
-    ['', ['en-GB'], 'en'],
-    ['', ['ja-JP'], 'ja'],
-    ['', ['nl'], 'en'],
-    ['', ['nl', 'de', 'ja'], 'de'],
-    ['', ['kok'], 'en'],
-    ['', [], 'ja'],
-    ['', undefined, 'ja'],
-    ['?lang=ko', ['de'], 'ko'],
-    ['?debug&lang=zh_TW', ['ja'], 'zh_TW'],
-    ['?lang=xx', ['de'], 'de'],
-    ['?lang=', [], 'ja'],
-  ];
-  const got = cases.map(([search, preferred]) => [
-    search,
-    preferred,
-    LANGUAGES[chooseLanguage(search, preferred, LANGUAGES)].code,
-  ]);
-  assert.deepEqual(got, cases);
-});
 
 test('every language has every word of the page, the Japanese as the template has it', async () => {
   const { LANGUAGES, byCode } = await pageLanguages();

@@ -1,7 +1,7 @@
 // The page's first moments, the keyboard and the end: the hint until the
 // first key, then the title (the offscreen title's picture) and its music;
-// what the title needs is asked for before the page's script is in, each
-// file once; a font that comes last holds the game till it is in, and the
+// the game is asked for before the page's script is in, and each file
+// the title needs fetched once; a font that comes last holds the game till it is in, and the
 // title is drawn in it as when nothing is late;
 // the game's keys never scroll the page; a key held while the page loses
 // focus is not stuck when it comes back; Escape ends the game and the page
@@ -72,12 +72,14 @@ for (const engine of ENGINES)
 const TITLE_NEEDS = ['olvend.wasm', 'fonts/olvend-latin.woff2', 'img/Title 1.jpg'];
 
 for (const engine of ENGINES)
-  test(`${engine}: what the title needs is asked for before the page's script is in, and fetched once`, async (t) => {
-    // With no page.js at all: by the page's own first script.
+  test(`${engine}: the game is asked for before the page's script is in, and what the title needs fetched once`, async (t) => {
+    // With no page.js at all: the wasm by the page's own first script, and
+    // nothing the game would choose (the font, the picture).
     const alone = await openGame(t, { engine, query: '?debug&lang=en', missing: ['page.js'], ready: false });
-    await until(
-      () => TITLE_NEEDS.every((file) => alone.server.requested.includes(file)),
-      `${TITLE_NEEDS} asked for without page.js: ${alone.server.requested}`,
+    await until(() => alone.server.requested.includes('olvend.wasm'), `olvend.wasm asked for without page.js`);
+    assert.deepEqual(
+      TITLE_NEEDS.filter((file) => alone.server.requested.includes(file)),
+      ['olvend.wasm'],
     );
     // With it, the page takes those answers rather than ask again.
     const { page, logs } = await openGame(t, { engine, query: '?debug&lang=en' });

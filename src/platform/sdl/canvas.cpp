@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/image_header.h"
 #include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
-#include "platform/sdl/image_header.h"
 
 namespace platform {
 namespace {
@@ -72,7 +72,8 @@ void Canvas::fitTo(int outputWidth, int outputHeight) {
     fit_ = fit;
     // Drawing is relative to the viewport and cut off at its edges, so that
     // nothing spills into the bars; a clear still clears the whole output.
-    SDL_RenderSetViewport(renderer_, &fit_.picture);
+    const SDL_Rect viewport = sdlRect(fit_.picture);
+    SDL_RenderSetViewport(renderer_, &viewport);
     // Before anything is made there is nothing to make again.
     if (rescaled && images_.empty() && texts_.empty()) {
         madeScale_ = fit_.scale;
@@ -327,7 +328,7 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     // Into the frame at its density, or onto the output at its scale.
     const SDL_Rect where = toFrame_
                                ? SDL_Rect{x * density_, y * density_, drawn.width * density_, drawn.height * density_}
-                               : fit_.scaledRect(x, y, drawn.width, drawn.height);
+                               : sdlRect(fit_.scaledRect(x, y, drawn.width, drawn.height));
     const SDL_ScaleMode sampling = samplingFor(drawn.texture, where);
     if (sampling != drawn.sampling) {
         flush();  // kept drawings are copied as they were sampled

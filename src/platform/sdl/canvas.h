@@ -31,12 +31,14 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/sdl/picture_fit.h"
+#include "platform/picture_fit.h"
 #include "platform/sdl/picture_pixels.h"
 #include "platform/sdl/text_raster.h"
 #include "platform/shared_constants.h"
 
 namespace platform {
+
+inline SDL_Rect sdlRect(const PixelRect& r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
 class Canvas {
 public:
@@ -89,7 +91,7 @@ public:
     // Output pixels per pixel of the game's picture.
     double scale() const { return fit_.scale; }
     // Where the picture is in the output, in output pixels.
-    SDL_Rect picture() const { return fit_.picture; }
+    SDL_Rect picture() const { return sdlRect(fit_.picture); }
 
     // The largest width or height of an image this canvas accepts.
     bool hasFont() const { return raster_.hasFont(); }

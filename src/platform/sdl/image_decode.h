@@ -6,19 +6,9 @@
 
 #include <SDL.h>
 
+#include "platform/picture_limit.h"
+
 namespace platform {
-
-// The largest picture read, in its file's pixels.
-struct PictureLimit {
-    int width = 0;
-    int height = 0;
-};
-
-// The largest picture file of a game of this screen (PICTURE_LIMIT_TIMES
-// the screen at the densest set, on each side), refused from its header
-// before any memory goes to it; never more than `maxTextureSide`, the
-// renderer's own limit (0 where it states none).
-PictureLimit pictureLimit(int screenWidth, int screenHeight, int maxTextureSide = 0);
 
 // The decoded image (free it with SDL_FreeSurface), or nullptr after one
 // line on stderr (none when `quiet`).

@@ -5,9 +5,10 @@
 # load order pack-order.tsv and the project's version.txt, in GAME): the page (site/ beside this script) with its
 # modules and olvend.js bundled into one page.js, the wasm, the pack's
 # pictures (img/, and its denser sets img@2x/, img@3x/ where ASSETS has
-# them) and music from ASSETS, the licences, the app's icons, and in
-# index.html the list of files the page loads, in the order it loads them,
-# with their sizes, and the version on the loading screen; then stamps the build (stamp-site.sh).
+# them) and music from ASSETS, the title's stand-ins, the licences, the
+# app's icons, and in index.html the list of files the page may load, with
+# their sizes, and the version on the loading screen; then stamps the build
+# (stamp-site.sh).
 #
 #   make-site.sh GAME SITE ASSETS
 #
@@ -117,88 +118,43 @@ done
 # at the sizes a tab, a bookmark and a desktop shortcut use.
 convert "$root/packaging/olvend.png" -define icon:auto-resize=48,32,16 -strip "$site/favicon.ico"
 
-# The order the page loads the files in, the order the player meets them:
-# rank 0 before the title can show (the program, the fonts, of which the page
-# loads its language's alone, and what the game's title needs), then the
-# game's later stages in turn, as its asset table ranks them
-# (GAME/pack-order.tsv, "STAGE<TAB>PATH" a line, the title's stage 0); a file
-# it does not name comes last.
+# The title's stand-ins (first/NAME.webp for each img/NAME.jpg the game's
+# title stage names, GAME/pack-order.tsv): where the screen wants a denser
+# set, the title shows first from this lossy WebP of img/'s picture (a
+# quarter of its bytes, and to the eye the same picture), until the denser
+# one is in: on a phone's first visit the title shows that much sooner. A
+# screen that wants img/ gets img/'s own from the start.
 pack_order=$game/pack-order.tsv
-last_rank=$(awk -F '\t' 'BEGIN { n = 0 } $1 + 0 > n { n = $1 + 0 } END { print n + 1 }' "$pack_order")
-rank() {
-    case $1 in
-        olvend.wasm | fonts/* | first/*) echo 0 && return ;;
-    esac
-    # A denser set's picture, and a language's, comes in img/'s picture's
-    # place, whatever its file's kind (a denser PNG may be a WebP here).
-    ranked=$1
-    case $ranked in
-        img@*x/*) ranked=img/${ranked#img@*x/} ;;
-    esac
-    case $ranked in
-        img/*/*) ranked=img/${ranked##*/} ;;
-    esac
-    STEM=${ranked%.*} awk -F '\t' -v last="$last_rank" '
-        { path = $2; sub(/\.[^.\/]*$/, "", path) }
-        path == ENVIRON["STEM"] { print $1; found = 1; exit }
-        END { if (!found) print last }' "$pack_order"
-}
-
-# The title's stand-ins (first/NAME.webp for each img/NAME.jpg the title
-# needs): where the screen wants a denser set, the title shows first from
-# this lossy WebP of img/'s picture (a quarter of its bytes, and to the eye
-# the same picture), until the denser one is in: on a phone's first visit
-# the title shows that much sooner. A screen that wants img/ gets img/'s
-# own from the start.
 rm -rf "$site/first"
-for plain in "$assets"/img/*.jpg; do
-    name=$(basename "$plain")
-    if [ ! -f "$plain" ] || [ "$(rank "img/$name")" != 0 ]; then
-        continue
-    fi
+awk -F '\t' '$1 == 0 && $2 ~ /^img\/[^\/]*\.jpg$/ { print $2 }' "$pack_order" | while IFS= read -r path; do
+    [ -f "$assets/$path" ] || continue
+    name=$(basename "$path" .jpg)
     mkdir -p "$site/first"
-    cwebp -quiet -q 80 -m 6 -metadata none "$plain" -o "$site/first/${name%.jpg}.webp"
+    cwebp -quiet -q 80 -m 6 -metadata none "$assets/$path" -o "$site/first/$name.webp"
 done
 
-# [["olvend.wasm",47650,0],["fonts/olvend-gothic.woff2",35120,0],...]: the
-# game, the fonts, every picture and track, with their sizes
-# (for the progress shown) and ranks, in the order they are loaded.
-listed=$modules/listed
+# [["olvend.wasm",47650],["first/NAME.webp",25964,"img/NAME.jpg"],...]:
+# every file the page may load, with its size (for the progress shown) and,
+# for a stand-in, the picture it stands in for. The game says which of them
+# to load, and in which order.
+manifest=""
 for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/first/* "$site"/img/* "$site"/img/*/* "$site"/img@*x/* \
     "$site"/img@*x/*/* "$site"/mp3/*; do
     [ -f "$file" ] || continue
     path=${file#"$site"/}
-    printf '%s\t%s\n' "$(rank "$path")" "$path" >>"$listed"
-done
-manifest=""
-title=""
-fonts=""
-tab=$(printf '\t')
-sort -s -n -k1,1 "$listed" >"$listed.sorted"
-while IFS="$tab" read -r order path; do
-    size=$(wc -c < "$site/$path" | tr -d ' ')
+    size=$(wc -c < "$file" | tr -d ' ')
     quoted=$(printf '%s' "$path" | sed 's/\\/\\\\/g; s/"/\\"/g')
-    manifest=${manifest:+$manifest,}$(printf '["%s",%s,%s]' "$quoted" "$size" "$order")
-    if [ "${path#fonts/}" != "$path" ]; then
-        fonts=${fonts:+$fonts,}$(printf '"%s"' "$quoted")
-    fi
-    # What the title needs is asked for by the page's first script
-    # (early.js), but for the font, which it chooses by the language, and
-    # the denser pictures, which page.js chooses by the screen. The title's
-    # picture in one of two files, by the scale the page will draw at: its
-    # stand-in ("stand-in") where that wants a denser set, img/'s ("plain")
-    # where it does not; "" for a file asked for either way.
-    if [ "$order" = 0 ] && [ "${path#fonts/}" = "$path" ] && [ "${path#img@}" = "$path" ]; then
-        plain=${path#img/}
-        kind=""
-        if [ "${path#first/}" != "$path" ]; then
-            kind=stand-in
-        elif [ "$plain" != "$path" ] && [ -f "$site/first/${plain%.*}.webp" ]; then
-            kind=plain
-        fi
-        title=${title:+$title,}$(printf '["%s","%s"]' "$quoted" "$kind")
-    fi
-done <"$listed.sorted"
+    case $path in
+        first/*)
+            of=img/${path#first/}
+            of=$(printf '%s' "${of%.webp}.jpg" | sed 's/\\/\\\\/g; s/"/\\"/g')
+            entry=$(printf '["%s",%s,"%s"]' "$quoted" "$size" "$of")
+            ;;
+        *) entry=$(printf '["%s",%s]' "$quoted" "$size") ;;
+    esac
+    manifest=${manifest:+$manifest,}$entry
+done
+
 # A link's preview (Open Graph): the title's picture, the first the game's
 # title stage names, from the densest set the pack has of it, letterboxed
 # to the 1200x630 that previews show. Named by its full address where the
@@ -244,7 +200,7 @@ page_noscript=$(page_words noscript)
 # in the page's policy by its digest, as the policy lets no other inline
 # script run.
 esbuild "$modules/early.js" --bundle --format=iife --minify --charset=utf8 --log-level=warning \
-    --define:TITLE="[$title]" --define:FONTS="[$fonts]" --outfile="$modules/early.min.js"
+    --outfile="$modules/early.min.js"
 early=$(cat "$modules/early.min.js")
 case $early in
     *"</"*)

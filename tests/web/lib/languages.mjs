@@ -12,7 +12,7 @@ import { ROOT } from './paths.mjs';
 
 let loaded = null;
 
-// { LANGUAGES, chooseLanguage, languageOfTag, tagOf, addressIn, byCode(code), fontOf(code), htmlWords }
+// { LANGUAGES, tagOf, addressIn, byCode(code), fontOf(code), htmlWords }
 export function pageLanguages() {
   loaded ??= (async () => {
     const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'olvend-languages-'));

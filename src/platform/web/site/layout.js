@@ -6,8 +6,6 @@
 // the menu at the right), below it in portrait, and over the picture's lower
 // corners only where the page has no room at all.
 // Laid out again on every resize, pixel ratio change and full-screen switch.
-import { HEIGHT, WIDTH } from './picture.js';
-
 // A phone or a tablet: its main pointer is a finger.
 export const touchFirst = () => matchMedia('(pointer: coarse)').matches;
 
@@ -21,8 +19,9 @@ const padSides = (button) => ({ left: 3.6 * button, right: 3.2 * button });
 const padBand = (button) => 3.8 * button;
 
 // screen: see screen.js (takes the backing store's size); padShown(): whether
-// the on-screen pad is on the page; safe: an element spanning the safe area.
-export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
+// the on-screen pad is on the page; safe: an element spanning the safe area;
+// fit: the game's fit of its picture to an area of device pixels.
+export function makeLayout(stage, canvas, pad, screen, padShown, safe, fit) {
   function layout() {
     const dpr = window.devicePixelRatio || 1;
     const stageBox = stage.getBoundingClientRect();
@@ -35,6 +34,8 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
     };
     const withPad = padShown() || touchFirst();
     const landscape = area.width > area.height;
+    // The picture's shape, the game's.
+    const [gameWidth, gameHeight] = fit();
     const button = Math.round(
       Math.max(TOUCH_TARGET, Math.min(72, Math.min(area.width, area.height) / (landscape ? 8.5 : 7))),
     );
@@ -44,8 +45,8 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
     let lift = button * 0.4;
     if (withPad) {
       const sides = padSides(button);
-      const pictureHeight = (area.width * HEIGHT) / WIDTH;
-      if (landscape && area.width - sides.left - sides.right >= (area.height * WIDTH) / HEIGHT / 2) {
+      const pictureHeight = (area.width * gameHeight) / gameWidth;
+      if (landscape && area.width - sides.left - sides.right >= (area.height * gameWidth) / gameHeight / 2) {
         // Beside: the picture between the two columns, as large as they leave.
         place = 'beside';
         area = { ...area, left: area.left + sides.left, width: area.width - sides.left - sides.right };
@@ -60,12 +61,9 @@ export function makeLayout(stage, canvas, pad, screen, padShown, safe) {
     }
     pad.dataset.place = place;
     pad.style.setProperty('--pad-lift', `${lift}px`);
-    const deviceWidth = Math.floor(area.width * dpr);
-    const deviceHeight = Math.floor(area.height * dpr);
-    const fit = Math.min(deviceWidth / WIDTH, deviceHeight / HEIGHT);
-    const width = Math.max(1, Math.round(WIDTH * fit));
-    const height = Math.max(1, Math.round(HEIGHT * fit));
-    screen.setSize(width, height);
+    const fitted = fit(Math.floor(area.width * dpr), Math.floor(area.height * dpr));
+    const [width, height] = fitted;
+    screen.setSize(fitted);
     canvas.style.width = `${width / dpr}px`;
     canvas.style.height = `${height / dpr}px`;
     canvas.style.left = `${area.left + (area.width - width / dpr) / 2}px`;

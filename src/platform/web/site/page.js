@@ -16,7 +16,8 @@
 import { exposeDebugHooks } from './debug.js';
 import { makeFrameRecord } from './frame-record.js';
 import { makeLanguageMenu } from './language-menu.js';
-import { chooseLanguage, fontPath, tagOf } from './language.js';
+import { askGame } from './answers.js';
+import { fontPath, tagOf } from './language.js';
 import { LANGUAGES } from './languages.js';
 import { fullscreenAllowed, makeLayout, toggleFullscreen, touchFirst } from './layout.js';
 import { makeLoading } from './loading.js';
@@ -37,45 +38,92 @@ const stage = el('stage');
 // and some browsers refuse a third party's frame its worker).
 const framed = window.self !== window.top;
 
-const languageIndex = chooseLanguage(location.search, navigator.languages ?? [navigator.language], LANGUAGES);
-const language = LANGUAGES[languageIndex];
+const loading = makeLoading(el('loading'));
+let waitingForFile = false;
+const build = document.querySelector('meta[name="olvend-build"]').content;
+// What index.html's own script (early.js) asked for ahead: the wasm.
+const early = window.olvendEarly ?? { asked: new Map() };
+const listing = JSON.parse(el('pack').textContent);
+const pack = loadPack(
+  listing,
+  () => {
+    const progress = pack.progress();
+    loading.set(waitingForFile ? progress.all : progress.title);
+  },
+  build,
+  early.asked,
+);
+const query = new URLSearchParams(location.search);
+// Without its wasm the page cannot ask the game for its language: it says
+// so in the one its address names, else in its own (the HTML's).
+let language = LANGUAGES.find(({ code }) => code === query.get('lang')) ?? LANGUAGES[0];
+
+// The page's side of the game's calls (through
+// src/platform/web/olvend_web.js), filled in below once the game is made.
+const page = {};
+let game = null; // the compiled game, once made (below)
+
+let languageMenu = null;
+const makeMenu = () =>
+  makeLanguageMenu(el('language'), LANGUAGES, LANGUAGES.indexOf(language), language.words.language);
+function failed(message) {
+  console.error(`olvend: ${message}`);
+  loading.show(false);
+  languageMenu ??= makeMenu();
+  languageMenu.show();
+  el('ended').hidden = false;
+  el('ended').querySelector('p').textContent = language.words.failed;
+  el('play-again').onclick = () => location.reload();
+}
+
+// The compiled game: olvend.js is an ES module whose default export makes
+// it, handed the page it draws on (`page`) and asking here for its wasm,
+// already on its way (pack.wasm). The page waits for it: the game says
+// what the page loads and how it lays out.
+game = await import('./olvend.js').then(
+  ({ default: createOlvend }) =>
+    createOlvend({
+      page,
+      instantiateWasm(imports, receive) {
+        pack.wasm
+          .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+          .catch((error) => failed(`olvend.wasm: ${error.message || error}`));
+        return {};
+      },
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+    }),
+  () => {
+    failed('olvend.js: cannot load');
+    return new Promise(() => {});
+  },
+);
+const answers = askGame(game);
+const languageIndex = answers.language(
+  query.get('lang') ?? '',
+  (navigator.languages ?? [navigator.language]).filter(Boolean),
+);
+language = LANGUAGES[languageIndex];
+game._olvend_language(languageIndex);
+answers.listPack(listing.map(([file]) => file));
 const { words } = language;
 const font = { ...language.font, path: fontPath(language) };
+pack.begin({ ...answers, order: answers.order(), font });
 document.documentElement.lang = tagOf(language.code);
 // The page's own words in the language's face too, once it is in (pack.js).
 document.documentElement.style.setProperty('--language-font', `"${font.family}"`);
 putWords(document, words);
 // Before the game listens to the keys (olvend_start): the menu's listener
 // comes first and keeps its keys from the game.
-const languageMenu = makeLanguageMenu(el('language'), LANGUAGES, languageIndex, words.language);
+languageMenu = makeMenu();
 
-const loading = makeLoading(el('loading'));
-let waitingForFile = false;
-const build = document.querySelector('meta[name="olvend-build"]').content;
-// What index.html's own script (early.js) asked for ahead, and whether the
-// title is first shown from its stand-in (pack.js); nothing where it did
-// not run.
-const early = window.olvendEarly ?? { asked: new Map(), standIn: false };
-const pack = loadPack(
-  JSON.parse(el('pack').textContent),
-  font,
-  language.code,
-  () => {
-    const progress = pack.progress();
-    loading.set(waitingForFile ? progress.all : progress.title);
-  },
-  build,
-  early.standIn,
-  early.asked,
-);
-const screen = makeScreen(el('screen'), pack, font);
+const screen = makeScreen(el('screen'), pack, font, answers.fit);
 const record = makeFrameRecord(screen);
 const reader = makeReader(el('reader'), { lang: tagOf(language.code), selected: words.selected });
 record.onFrame(reader.frame);
 const sound = makeSound(pack.tracks, pack.files);
 pack.onTrack((path) => sound.trackReady(path));
 let layout = () => {};
-let game = null; // the compiled game, once made (below)
 const touchPad = makeTouchPad(
   stage,
   el('touch-pad'),
@@ -88,16 +136,7 @@ const touchPad = makeTouchPad(
     if (game) game._olvend_touch(finger, bits, touched ? 1 : 0);
   },
 );
-layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown, el('safe-area'));
-
-function failed(message) {
-  console.error(`olvend: ${message}`);
-  loading.show(false);
-  languageMenu.show();
-  el('ended').hidden = false;
-  el('ended').querySelector('p').textContent = words.failed;
-  el('play-again').onclick = () => location.reload();
-}
+layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown, el('safe-area'), answers.fit);
 
 let started = false;
 let hasEnded = false;
@@ -119,8 +158,7 @@ function gesture() {
   if (sound.gesture()) el('start-hint').hidden = true;
 }
 
-// What the game calls (through src/platform/web/olvend_web.js).
-const page = {
+Object.assign(page, {
   loadImage: screen.loadImage,
   drawImage: record.drawImage,
   clear: record.clear,
@@ -152,33 +190,7 @@ const page = {
     el('ended').hidden = false;
     el('play-again').focus();
   },
-};
-
-// The compiled game: olvend.js is an ES module whose default export makes
-// it, handed the page it draws on (`page`, above) and asking here for its
-// wasm, already on its way with the rest of the pack.
-const runtime = import('./olvend.js')
-  .then(
-    ({ default: createOlvend }) =>
-      createOlvend({
-        page,
-        instantiateWasm(imports, receive) {
-          pack.wasm
-            .then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
-            .catch((error) => failed(`olvend.wasm: ${error.message || error}`));
-          return {};
-        },
-        print: (text) => console.log(text),
-        printErr: (text) => console.warn(text),
-      }),
-    () => {
-      failed('olvend.js: cannot load');
-      return new Promise(() => {});
-    },
-  )
-  .then((made) => {
-    game = made;
-  });
+});
 
 // A tap or a click anywhere starts the sound too (keys: the web face).
 window.addEventListener(
@@ -199,7 +211,7 @@ el('fullscreen').addEventListener('click', (event) => {
   event.currentTarget.blur(); // Return stays the game's
 });
 
-const ready = Promise.all([pack.title, runtime]).then(() => {
+const ready = pack.title.then(() => {
   loading.show(false);
   started = true;
   el('start-hint').hidden = false;

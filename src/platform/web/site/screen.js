@@ -11,7 +11,6 @@
 // rectangle: copied as it is where the scale is its density, and sharper
 // than img/'s enlarged where it is not.
 import { makeLater } from './later.js';
-import { HEIGHT, WIDTH, densityFor } from './picture.js';
 import { report } from './report.js';
 import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
 
@@ -160,8 +159,9 @@ function mirrorImage(image, opaque) {
 // pack: the pictures (loadPack()'s: each path's first picture in, Error, or
 // the Promise of one, and its files at each density); font: the face of the
 // language the game's texts come in, {family, fixed} (its font in
-// languages.js).
-export function makeScreen(canvas, pack, font) {
+// languages.js); fit: the game's fit of its picture to an area of device
+// pixels (answers.js), [width, height, scale]; fit() the game's own size.
+export function makeScreen(canvas, pack, font, fit) {
   const { pictures } = pack;
   const ctx = canvas.getContext('2d', { alpha: false });
   const images = []; // id -> picture (null: on its way, or failed)
@@ -169,8 +169,8 @@ export function makeScreen(canvas, pack, font) {
   const coming = new Set(); // ids of pictures still on their way
   const imageIds = new Map();
   let scale = 1; // device pixels per game pixel
-  let size = [WIDTH, HEIGHT]; // the backing store wanted, taken between frames
-  let fixed = null; // [width, height] kept whatever the page's size (a debug replay's pictures)
+  let size = fit(); // the backing store wanted, taken between frames: [width, height, scale]
+  let fixed = null; // the same, kept whatever the page's size (a debug replay's pictures)
   let textsShown = true;
   const textCache = new Map(); // key -> {canvas, margin}, least recently used first
   let textCachePixels = 0;
@@ -195,12 +195,12 @@ export function makeScreen(canvas, pack, font) {
   });
 
   function applySize() {
-    const [width, height] = wanted();
+    const [width, height, wantedScale] = wanted();
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
     }
-    scale = width / WIDTH;
+    scale = wantedScale;
     if (!made.has(scale)) {
       made.set(scale, new Map());
       if (made.size > 2) made.delete(made.keys().next().value);
@@ -320,7 +320,7 @@ export function makeScreen(canvas, pack, font) {
 
     drawImage(id, x, y, transparent, mirrored) {
       if (!images[id]) return;
-      const picture = pack.pictureAt(paths[id], densityFor(scale)) ?? images[id];
+      const picture = pack.pictureAt(paths[id]) ?? images[id];
       const image = transparent && !picture.alpha ? keyedOut(picture) : picture.source;
       const drawn = atScale(image, !picture.alpha && image === picture.source, mirrored, picture.density);
       const [width, height] = drawn ? [drawn.width, drawn.height] : sizeAt(image, scale / picture.density);
@@ -351,14 +351,15 @@ export function makeScreen(canvas, pack, font) {
     // (the canvas keeps its own till then: resizing it would wipe it).
     prepareText(text, color, cell) {
       if (!textsShown) return;
-      cachedText(text, color, cell, wanted()[0] / WIDTH);
+      cachedText(text, color, cell, wanted()[2]);
     },
 
-    // The backing store's size in device pixels, from the next frame on.
-    // The size drawn at says which set of pictures is fetched.
-    setSize(width, height) {
-      size = [width, height];
-      pack.setScale(wanted()[0] / WIDTH);
+    // The backing store's size in device pixels and the scale drawn at
+    // (fit()'s), from the next frame on. The scale says which set of
+    // pictures is fetched.
+    setSize(fitted) {
+      size = fitted;
+      pack.setScale(wanted()[2]);
       // Before the first frame, the canvas takes its size at once (on the
       // next task): a large canvas's first sizing costs a slow phone a tenth
       // of a second, which the first frame would otherwise wait for. Done
@@ -366,12 +367,12 @@ export function makeScreen(canvas, pack, font) {
       // decoder, which needs the page's thread between its steps.
       if (!painted) setTimeout(() => painted || applySize(), 0);
     },
-    // From the next frame on, exactly 800x600 (or [width, height])
-    // whatever the page's size; resolves once the pictures for that size
-    // are in.
-    fixSize(size = [WIDTH, HEIGHT]) {
-      fixed = size;
-      pack.setScale(size[0] / WIDTH);
+    // From the next frame on, exactly the game's own size (or the fit of
+    // [width, height]) whatever the page's size; resolves once the pictures
+    // for that size are in.
+    fixSize(size) {
+      fixed = size ? fit(...size) : fit();
+      pack.setScale(fixed[2]);
       return pack.setIn();
     },
     showTexts(shown) {

@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_fit.h"
+#include "platform/picture_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@ namespace platform {
 
 int PictureFit::scaled(int length) const { return static_cast<int>(std::lround(length * scale)); }
 
-SDL_Rect PictureFit::scaledRect(int x, int y, int width, int height) const {
+PixelRect PictureFit::scaledRect(int x, int y, int width, int height) const {
     const int left = scaled(x);
     const int top = scaled(y);
-    return SDL_Rect{left, top, scaled(x + width) - left, scaled(y + height) - top};
+    return PixelRect{left, top, scaled(x + width) - left, scaled(y + height) - top};
 }
 
 PictureFit fitPicture(int width, int height, int outputWidth, int outputHeight) {
@@ -19,7 +19,7 @@ PictureFit fitPicture(int width, int height, int outputWidth, int outputHeight) 
     const int pictureWidth = fit.scaled(width);
     const int pictureHeight = fit.scaled(height);
     fit.picture =
-        SDL_Rect{(outputWidth - pictureWidth) / 2, (outputHeight - pictureHeight) / 2, pictureWidth, pictureHeight};
+        PixelRect{(outputWidth - pictureWidth) / 2, (outputHeight - pictureHeight) / 2, pictureWidth, pictureHeight};
     return fit;
 }
 
