@@ -16,8 +16,9 @@
 //   JS heap, the wasm memory, and the renderer process's resident size;
 // - game frames a second in Chromium, Firefox and WebKitGTK (under Xvfb),
 //   the page 1280x960 and 1920x1080 (framerate.mjs), beside the figure
-//   before the pictures were scaled once per scale and painted once per
-//   animation frame; and the animation frames the engine gave meanwhile.
+//   before the canvas was painted once per animation frame at most, and
+//   only when its frame changed; and the animation frames the engine gave
+//   meanwhile.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -161,9 +162,9 @@ async function playAndMeasure(server) {
   }
 }
 
-// Game frames a second before the pictures were scaled once per scale and
-// painted once per animation frame (each frame scaled them with smoothing),
-// measured with this script on the development machine, quiet (2 cores).
+// Game frames a second before the canvas was painted once per animation
+// frame at most (every game frame was painted, each picture scaled with
+// smoothing), measured with this script on the development machine, quiet (2 cores).
 // Chromium and Firefox had their 60 then too (null: not printed).
 const FRAME_RATE_BEFORE = {
   chromium: { '1280x960': null, '1920x1080': null },

@@ -1,16 +1,12 @@
 // The game's picture on the page's canvas: the web face's clear, images and
 // texts, drawn as the desktop draws them. The canvas's backing store has the
 // device pixels of its place on the page (sharp at any size and pixel
-// ratio); the game draws in its own 800x600 units, scaled to it: the
-// pictures and texts are made at that scale once (a picture in the idle
-// time after its first drawing, which scales it straight onto the canvas)
-// and copied pixel for pixel in the frames after (scaling with smoothing in
-// every frame cost WebKitGTK under X, which draws in software, most of its
-// frames). Each picture comes from the set of the pack painted for the
-// scale (pack.js: img/ at 1, img@2x/ up to 2, img@3x/ beyond), in the same
+// ratio); the game draws in its own pixels, scaled to it: each picture is
+// scaled straight onto the canvas, texts are made at the scale once and
+// copied pixel for pixel. Each picture comes from the set of the pack
+// painted for the scale (the game's choice: pack.js), in the same
 // rectangle: copied as it is where the scale is its density, and sharper
 // than img/'s enlarged where it is not.
-import { makeLater } from './later.js';
 import { report } from './report.js';
 import { COLOR_KEY, TEXT_ASCENT, TEXT_BOLD_SHIFT, TEXT_CELL, TEXT_LINE_ADVANCE } from './shared_constants.js';
 
@@ -87,13 +83,12 @@ function renderText(text, color, cell, scale, font) {
   return { canvas, margin };
 }
 
-// A new canvas of width x height, and its context; an opaque one is copied
-// without blending.
-function newCanvas(width, height, opaque = false) {
+// A new canvas of width x height, and its context.
+function newCanvas(width, height) {
   const made = document.createElement('canvas');
   made.width = width;
   made.height = height;
-  return [made, made.getContext('2d', { alpha: !opaque })];
+  return [made, made.getContext('2d')];
 }
 
 // The picture at `scale`, scaled by the browser: a whole multiple
@@ -112,13 +107,6 @@ const sizeAt = (image, scale) => [
   Math.max(1, Math.round(image.width * scale)),
   Math.max(1, Math.round(image.height * scale)),
 ];
-function scaledImage(image, opaque, scale) {
-  const [width, height] = sizeAt(image, scale);
-  const [made, g] = newCanvas(width, height, opaque);
-  smoothFor(g, scale);
-  g.drawImage(image, 0, 0, width, height);
-  return made;
-}
 
 // A picture without alpha of its own drawn see-through: its pixels of
 // exactly the key colour (black) left out, as the desktop's colour key does.
@@ -147,15 +135,6 @@ function keyedOut(picture) {
   return image;
 }
 
-// `image` (a canvas or a picture's source) mirrored left to right.
-function mirrorImage(image, opaque) {
-  const [made, g] = newCanvas(image.width, image.height, opaque);
-  g.translate(image.width, 0);
-  g.scale(-1, 1);
-  g.drawImage(image, 0, 0);
-  return made;
-}
-
 // pack: the pictures (loadPack()'s: each path's first picture in, Error, or
 // the Promise of one, and its files at each density); font: the face of the
 // language the game's texts come in, {family, fixed} (its font in
@@ -174,12 +153,6 @@ export function makeScreen(canvas, pack, font, fit) {
   let textsShown = true;
   const textCache = new Map(); // key -> {canvas, margin}, least recently used first
   let textCachePixels = 0;
-  // scale -> (image -> {plain, mirrored}): the pictures at a scale, each
-  // made at its first drawing there. The last two scales are kept: a
-  // debug replay's fixed size and the page's own take turns.
-  const made = new Map();
-  let madeNow = new Map();
-  const later = makeLater();
 
   let painted = false; // a frame has been drawn
   // Not shown till its first frame: the loading screen covers it anyway,
@@ -201,43 +174,14 @@ export function makeScreen(canvas, pack, font, fit) {
       canvas.height = height;
     }
     scale = wantedScale;
-    if (!made.has(scale)) {
-      made.set(scale, new Map());
-      if (made.size > 2) made.delete(made.keys().next().value);
-    }
-    madeNow = made.get(scale);
     // Everything is drawn in device pixels, copied at whole-pixel places.
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.imageSmoothingEnabled = false;
   }
 
   // `image` (a picture's source or its keyed copy, `density` times the
-  // game's pixels) at the current scale, mirrored or not: at the scale of its
-  // density the image itself; else its copy at the scale, or null till that
-  // is made. The copy is made in the idle time after the image's first
-  // drawing at the scale, which scales it straight onto the canvas: made
-  // then, a backdrop's copy (a canvas as large as the screen's) held a slow
-  // phone's first frame up by a tenth of a second.
-  function atScale(image, opaque, mirrored, density) {
-    let copies = madeNow.get(image);
-    if (copies === undefined) {
-      copies = { plain: scale === density ? image : null, mirrored: null };
-      madeNow.set(image, copies);
-      if (copies.plain === null) {
-        const [at, ratio] = [madeNow, scale / density];
-        later(() => {
-          // Not for a scale left behind meanwhile.
-          if ([...made.values()].includes(at)) copies.plain = scaledImage(image, opaque, ratio);
-        });
-      }
-    }
-    if (copies.plain === null) return null;
-    if (mirrored && copies.mirrored === null) copies.mirrored = mirrorImage(copies.plain, opaque);
-    return mirrored ? copies.mirrored : copies.plain;
-  }
-
-  // `image` (as above) scaled straight onto the canvas, `width` x `height`
-  // device pixels, as scaledImage() and mirrorImage() make its copy.
+  // game's pixels) scaled straight onto the canvas, `width` x `height`
+  // device pixels, mirrored or not.
   function drawScaled(image, left, top, width, height, mirrored, density) {
     ctx.save();
     smoothFor(ctx, scale / density);
@@ -322,8 +266,7 @@ export function makeScreen(canvas, pack, font, fit) {
       if (!images[id]) return;
       const picture = pack.pictureAt(paths[id]) ?? images[id];
       const image = transparent && !picture.alpha ? keyedOut(picture) : picture.source;
-      const drawn = atScale(image, !picture.alpha && image === picture.source, mirrored, picture.density);
-      const [width, height] = drawn ? [drawn.width, drawn.height] : sizeAt(image, scale / picture.density);
+      const [width, height] = sizeAt(image, scale / picture.density);
       const left = Math.round(x * scale);
       const top = Math.round(y * scale);
       if (!transparent && picture.alpha) {
@@ -333,8 +276,7 @@ export function makeScreen(canvas, pack, font, fit) {
         ctx.fillStyle = cssColor(COLOR_KEY);
         ctx.fillRect(left, top, width, height);
       }
-      if (drawn) ctx.drawImage(drawn, left, top);
-      else drawScaled(image, left, top, width, height, mirrored, picture.density);
+      drawScaled(image, left, top, width, height, mirrored, picture.density);
     },
 
     // Each line of `text` in the language's face (renderText): in fixed
