@@ -8,13 +8,13 @@
 //
 // The pictures come at more densities: of those only the set the screen's
 // scale wants is fetched (setScale()), each picture in place of its img/
-// one; but the title's, which is first shown from img/ (it is there
-// soonest) unless the site's kept copy has the sharper one already. Where
-// the screen wants a denser set, the title is first shown from its stand-in
-// instead (a lossy WebP of img/'s picture, a quarter of its bytes, which
+// one; but the title's, which on a first visit is first shown from img/ (it
+// is there soonest), or where the screen wants a denser set from its
+// stand-in (a lossy WebP of img/'s picture, a quarter of its bytes, which
 // the site's listing names), and the set's own takes its place once in.
+// The stand-in holds the phone's first-visit title within its 1.5 s
+// (bench-mobile.mjs): shown from img/ instead, it was over.
 import { report } from './report.js';
-import { PICTURE_DENSITY_MOST } from './shared_constants.js';
 
 const WASM = 'olvend.wasm';
 // The density a stand-in is held at: any set's own is nearer than it
@@ -61,11 +61,10 @@ const BACKGROUND_FETCHES = 3;
 
 // listing: [[file, bytes, standsFor], ...], the site's files (written into
 // index.html by make-site.sh); standsFor: the picture a stand-in is of.
-// build: the site's build, whose kept copy (the service worker's) may hold
-// the title's sharper picture already. onProgress() is called as bytes come
-// in (see progress()). ahead: file -> the Promise of its Response (or of
-// null: no network), for files asked for ahead of the page's script
-// (early.js); each is taken once, in place of a fetch.
+// onProgress() is called as bytes come in (see progress()). ahead: file ->
+// the Promise of its Response (or of null: no network), for files asked for
+// ahead of the page's script (early.js); each is taken once, in place of a
+// fetch.
 //
 // The wasm is fetched at once; the rest once the game has said what
 // (begin()): `order`, [[path, stage], ...], the files the game loads in the
@@ -73,7 +72,7 @@ const BACKGROUND_FETCHES = 3;
 // file of picture `path` in the set of `density` for the page's language,
 // or null where the site has none; `densityFor(scale)`, the set a scale
 // draws from; `font`, {path, family}, the page's language's.
-export function loadPack(listing, onProgress = () => {}, build = null, ahead = new Map()) {
+export function loadPack(listing, onProgress = () => {}, ahead = new Map()) {
   const sizeOf = new Map(listing.map(([file, size]) => [file, size]));
   const standInOf = new Map(listing.filter(([, , of]) => of).map(([file, , of]) => [of, file]));
   let order = [];
@@ -89,29 +88,6 @@ export function loadPack(listing, onProgress = () => {}, build = null, ahead = n
   const received = new Map(); // path (a denser file's own) -> bytes so far (Infinity once settled)
   let manifest = [[WASM, sizeOf.get(WASM) ?? 0, 0]]; // [path, bytes at img/, stage] in load order
   let font = null;
-
-  // On a later visit the site's kept copy (the service worker's) is looked
-  // in at once for the title's denser files, every set's (the screen's
-  // scale is not known yet), and what it holds is read from there rather
-  // than through the worker, which would look it up there all the same:
-  // on a slow phone each lookup took a tenth of a second. A page no worker
-  // serves has no kept copy to look in; and on a first visit, asking the
-  // cache storage opens it, which held the title up by a third of a second.
-  const keptTitles = new Map(); // file -> the Promise of its kept response, or of null
-  function lookUpKeptTitles() {
-    if (!navigator.serviceWorker?.controller || build === null) return;
-    const lookUp = (file) =>
-      caches
-        .match(encodeURI(file), { cacheName: `olvend-${build}` })
-        .catch(() => null) // no kept site to look in (a frame, a private window)
-        .then((response) => response ?? null);
-    for (const path of firstFiles) {
-      for (let at = 2; at <= PICTURE_DENSITY_MOST; at++) {
-        const file = path.startsWith('img/') ? fileOf(path, at) : null;
-        if (file !== null) keptTitles.set(file, lookUp(file));
-      }
-    }
-  }
 
   // Percent of the bytes in, of the title's files and of all (each picture
   // in the set wanted now).
@@ -177,10 +153,9 @@ export function loadPack(listing, onProgress = () => {}, build = null, ahead = n
   }
   // The bytes of `file` (by default `key`'s, its language's variant's for a
   // picture that has one), counted under `key`; or an Error whose message
-  // says why not. kept: the file's response from the kept site, if read
-  // from there already.
-  async function fetchBytes(key, file = fileOf(key, 1) ?? key, kept = null) {
-    const response = kept ?? (await fetchFile(file));
+  // says why not. response: the file's, if asked for already.
+  async function fetchBytes(key, file = fileOf(key, 1) ?? key, response = null) {
+    response ??= await fetchFile(file);
     if (!response.body || !response.body.getReader) {
       const whole = new Uint8Array(await response.arrayBuffer());
       note(key, whole.length);
@@ -246,13 +221,13 @@ export function loadPack(listing, onProgress = () => {}, build = null, ahead = n
 
   // Picture `path` at `density`; a denser file that cannot be had is
   // replaced by img/'s.
-  async function loadPicture(path, at, kept = null) {
+  async function loadPicture(path, at) {
     const held = versions.get(path);
     held.set(at, null);
     const file = fileOf(path, at);
     let picture;
     try {
-      const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file, file, kept);
+      const bytes = at === 1 ? await fetchBytes(path) : await fetchBytes(file);
       picture = await decodePicture(bytes, Math.max(at, 1), at === STAND_IN_AT, checkPicture).catch((error) => {
         throw error instanceof Refused ? error : new Error('cannot decode the picture');
       });
@@ -297,15 +272,15 @@ export function loadPack(listing, onProgress = () => {}, build = null, ahead = n
   }
 
   const asked = new Set(); // the files other than pictures asked for
-  // Starts loading one file (a picture at density `at`, from `kept` if
-  // given: see fetchBytes); resolves once it is settled, whatever came.
-  function load(path, at = 1, kept = null) {
+  // Starts loading one file (a picture at density `at`); resolves once it
+  // is settled, whatever came.
+  function load(path, at = 1) {
     let loaded;
     asked.add(path);
     if (path.startsWith('fonts/')) {
       loaded = loadFont(path);
     } else if (path.startsWith('img/')) {
-      loaded = loadPicture(path, at, kept);
+      loaded = loadPicture(path, at);
     } else if (path.startsWith('mp3/')) {
       loaded = loadTrack(path);
     } else {
@@ -355,7 +330,6 @@ export function loadPack(listing, onProgress = () => {}, build = null, ahead = n
       pictures.set(path, new Promise((resolve) => settlePicture.set(path, resolve)));
       versions.set(path, new Map());
     }
-    lookUpKeptTitles();
     setTimeout(scaleKnown, 0);
     settleTitle(
       Promise.all(
@@ -364,16 +338,16 @@ export function loadPack(listing, onProgress = () => {}, build = null, ahead = n
     );
   }
 
-  // A title's picture: from the set the screen wants where the site's kept
-  // copy has it (it comes from this machine, so the title waits for it
-  // rather than show a smaller one first), read straight from there; else
-  // from its stand-in where the screen wants a denser set than img/, or
-  // from img/.
-  async function loadTitlePicture(path) {
-    const kept = (await keptTitles.get(fileOf(path, density))) ?? null;
-    const at = kept !== null ? density : density > 1 && fileOf(path, STAND_IN_AT) !== null ? STAND_IN_AT : 1;
+  // A title's picture: on a visit the site's kept copy serves (its service
+  // worker's), from the set the screen wants, which that holds: the title
+  // waits for it rather than show a smaller one first. Else from its
+  // stand-in where the screen wants a denser set than img/, or from img/.
+  function loadTitlePicture(path) {
+    const kept = Boolean(navigator.serviceWorker?.controller);
+    const standIn = density > 1 && fileOf(path, STAND_IN_AT) !== null;
+    const at = kept && fileOf(path, density) !== null ? density : standIn ? STAND_IN_AT : 1;
     firstAt.set(path, at);
-    return load(path, at, kept);
+    return load(path, at);
   }
 
   // The rest once the title shows (loadRest()), so as not to share the line

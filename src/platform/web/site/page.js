@@ -40,7 +40,6 @@ const framed = window.self !== window.top;
 
 const loading = makeLoading(el('loading'));
 let waitingForFile = false;
-const build = document.querySelector('meta[name="olvend-build"]').content;
 // What index.html's own script (early.js) asked for ahead: the wasm.
 const early = window.olvendEarly ?? { asked: new Map() };
 const listing = JSON.parse(el('pack').textContent);
@@ -50,7 +49,6 @@ const pack = loadPack(
     const progress = pack.progress();
     loading.set(waitingForFile ? progress.all : progress.title);
   },
-  build,
   early.asked,
 );
 const query = new URLSearchParams(location.search);
