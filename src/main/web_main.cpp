@@ -14,7 +14,7 @@
 //                        width, height and scale (three doubles)
 //   olvend_screen_size() the game's picture at its own size, the same way
 //   olvend_picture_check(bytes, n, d)  whether a picture file of density d
-//                        may be decoded: "WIDTH HEIGHT ALPHA COLOURS" from
+//                        may be decoded: "WIDTH HEIGHT ALPHA" from
 //                        its header, or "!" and why not
 // and then:
 //   olvend_language(i)   before the start: the texts in language i, its
@@ -179,8 +179,7 @@ const char* olvend_picture_check(const unsigned char* bytes, int length, int den
         // img/'s picture; one that is not even a multiple is no copy.
         text = "!not at its density";
     } else {
-        text = std::to_string(header.width) + " " + std::to_string(header.height) + " " + (header.alpha ? "1" : "0") +
-               " " + (header.namesColours ? "1" : "0");
+        text = std::to_string(header.width) + " " + std::to_string(header.height) + " " + (header.alpha ? "1" : "0");
     }
     return text.c_str();
 }

@@ -35,8 +35,6 @@ bool pngHeader(const unsigned char* data, std::size_t size, ImageHeader& header)
         const std::string_view type(reinterpret_cast<const char*>(data + at + 4), 4);
         if (type == "IDAT" || type == "IEND") break;
         header.alpha = header.alpha || type == "tRNS";
-        header.namesColours = header.namesColours || type == "iCCP" || type == "sRGB" || type == "gAMA" ||
-                              type == "cHRM" || type == "cICP";
         if (length > size - at) break;
         at += 12 + length;
     }
@@ -60,12 +58,6 @@ bool webpHeader(const unsigned char* data, std::size_t size, ImageHeader& header
         return false;
     }
     header.alpha = true;
-    for (std::size_t at = 12; at + 8 <= size;) {
-        if (std::memcmp(data + at, "ICCP", 4) == 0) header.namesColours = true;
-        const unsigned long length = le(data + at + 4, 4);
-        if (length > size - at) break;
-        at += 8 + length + (length & 1);
-    }
     return true;
 }
 
@@ -97,9 +89,6 @@ bool jpegHeader(const unsigned char* data, std::size_t size, ImageHeader& header
             header.height = static_cast<int>(be16(data + at + 5));
             header.width = static_cast<int>(be16(data + at + 7));
             return true;
-        }
-        if (marker == 0xe2 && at + 15 <= size && std::memcmp(data + at + 4, "ICC_PROFILE", 11) == 0) {
-            header.namesColours = true;
         }
         at += 2 + length;
     }

@@ -1,8 +1,7 @@
 // What an image file says of itself in its header, read without decoding
 // it: its pixel size, so that a file claiming an absurd size is refused
-// before any memory is spent on it; and, for a face whose decoder would
-// otherwise change the pixels (a browser's), whether it has transparency of
-// its own and whether it names its colours (a profile or a gamma).
+// before any memory is spent on it, and whether it has transparency of its
+// own (for a face whose decoder does not say: a browser's).
 #pragma once
 
 #include <cstddef>
@@ -16,9 +15,6 @@ struct ImageHeader {
     // the pack has a WebP only in place of a PNG with alpha. A file without
     // is drawn see-through by the colour key.
     bool alpha = false;
-    // An ICC profile (a JPEG's APP2, a WebP's ICCP, a PNG's iCCP), or a
-    // PNG's colour space, gamma or primaries.
-    bool namesColours = false;
 };
 
 // The header of a PNG (IHDR and the chunks before the image data), a JPEG

@@ -94,7 +94,7 @@ Bytes pngWith(unsigned char colourType, std::initializer_list<const char*> chunk
         b.insert(b.end(), type, type + 4);
         b.insert(b.end(), {0, 0, 0, 0});
     }
-    for (const char* type : {"IDAT", "iCCP"}) {  // a profile after the data is no header's
+    for (const char* type : {"IDAT", "tRNS"}) {  // a chunk after the data is no header's
         b.insert(b.end(), {0, 0, 0, 0});
         b.insert(b.end(), type, type + 4);
         b.insert(b.end(), {0, 0, 0, 0});
@@ -117,36 +117,26 @@ Bytes webp(const char* first, Bytes body, std::initializer_list<const char*> mor
     return b;
 }
 
-// A JPEG with an ICC profile's APP2 segment before its frame.
-Bytes jpegWithProfile() {
-    Bytes b = {0xff, 0xd8, 0xff, 0xe2, 0, 16, 'I', 'C', 'C', '_', 'P', 'R', 'O', 'F', 'I', 'L', 'E', 0, 0, 0};
-    const Bytes rest = jpeg(0xc0, 6, 5);
-    b.insert(b.end(), rest.begin() + 2, rest.end());
-    return b;
-}
-
 struct FactsCase {
     const char* what;
     Bytes bytes;
     int width, height;
-    bool alpha, namesColours;
+    bool alpha;
 };
 
 void PrintTo(const FactsCase& c, std::ostream* os) { *os << c.what; }
 
 class Facts : public ::testing::TestWithParam<FactsCase> {};
 
-// What a browser's decoder needs told: the see-through colour applies to a
-// file without alpha, and a file naming its colours is decoded as its
-// numbers only when asked.
-TEST_P(Facts, AlphaAndNamedColoursComeFromTheHeader) {
+// What a browser's decoder does not tell: the see-through colour applies to
+// a file without alpha of its own.
+TEST_P(Facts, AlphaComesFromTheHeader) {
     const FactsCase& c = GetParam();
     platform::ImageHeader header;
     ASSERT_TRUE(platform::readImageHeader(c.bytes.data(), c.bytes.size(), header)) << c.what;
     EXPECT_EQ(header.width, c.width) << c.what;
     EXPECT_EQ(header.height, c.height) << c.what;
     EXPECT_EQ(header.alpha, c.alpha) << c.what;
-    EXPECT_EQ(header.namesColours, c.namesColours) << c.what;
 }
 
 // VP8: 0x0320 x 0x0258 after its frame tag; VP8L: 14 bits each, less one;
@@ -155,20 +145,18 @@ const Bytes kVp8 = {0, 0, 0, 0x9d, 0x01, 0x2a, 0x20, 0x03, 0x58, 0x02};
 const Bytes kVp8l = {0x2f, 0x1f, 0xc3, 0x95, 0x00, 0, 0, 0, 0, 0};
 const Bytes kVp8x = {0x10, 0, 0, 0, 0x1f, 0x03, 0, 0x57, 0x02, 0};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Facts,
-    ::testing::Values(FactsCase{"opaque png", pngWith(2, {}), 4, 2, false, false},
-                      FactsCase{"png with alpha", pngWith(6, {}), 4, 2, true, false},
-                      FactsCase{"grey png with alpha", pngWith(4, {}), 4, 2, true, false},
-                      FactsCase{"png with a transparent colour", pngWith(3, {"PLTE", "tRNS"}), 4, 2, true, false},
-                      FactsCase{"png with a gamma", pngWith(2, {"gAMA"}), 4, 2, false, true},
-                      FactsCase{"png with a profile", pngWith(2, {"iCCP"}), 4, 2, false, true},
-                      FactsCase{"png in sRGB", pngWith(6, {"sRGB"}), 4, 2, true, true},
-                      FactsCase{"plain jpeg", jpeg(0xc0, 6, 5), 6, 5, false, false},
-                      FactsCase{"jpeg with a profile", jpegWithProfile(), 6, 5, false, true},
-                      FactsCase{"lossy webp", webp("VP8 ", kVp8), 800, 600, true, false},
-                      FactsCase{"lossless webp", webp("VP8L", kVp8l), 800, 600, true, false},
-                      FactsCase{"extended webp with a profile", webp("VP8X", kVp8x, {"ICCP"}), 800, 600, true, true}));
+INSTANTIATE_TEST_SUITE_P(Cases, Facts,
+                         ::testing::Values(FactsCase{"opaque png", pngWith(2, {}), 4, 2, false},
+                                           FactsCase{"png with alpha", pngWith(6, {}), 4, 2, true},
+                                           FactsCase{"grey png with alpha", pngWith(4, {}), 4, 2, true},
+                                           FactsCase{"png with a transparent colour", pngWith(3, {"PLTE", "tRNS"}), 4,
+                                                     2, true},
+                                           FactsCase{"png with its chunks before the data",
+                                                     pngWith(2, {"gAMA", "iCCP", "sRGB"}), 4, 2, false},
+                                           FactsCase{"jpeg", jpeg(0xc0, 6, 5), 6, 5, false},
+                                           FactsCase{"lossy webp", webp("VP8 ", kVp8), 800, 600, true},
+                                           FactsCase{"lossless webp", webp("VP8L", kVp8l), 800, 600, true},
+                                           FactsCase{"extended webp", webp("VP8X", kVp8x, {"ICCP"}), 800, 600, true}));
 
 TEST(HeaderFile, ReadsTheSizeOfARealFileAndNothingOfAMissingOne) {
     const std::string path =

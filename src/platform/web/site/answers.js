@@ -35,8 +35,8 @@ export function askGame(game) {
       const at = (area.length === 2 ? game._olvend_fit(...area) : game._olvend_screen_size()) / 8;
       return Array.from(game.HEAPF64.subarray(at, at + 3));
     },
-    // {width, height, alpha, namesColours} from a picture file's header, or
-    // an Error saying why it is not decoded.
+    // {width, height, alpha} from a picture file's header, or an Error
+    // saying why it is not decoded.
     checkPicture(bytes, density) {
       const pointer = game._malloc(Math.max(1, bytes.length));
       game.HEAPU8.set(bytes, pointer);
@@ -48,8 +48,8 @@ export function askGame(game) {
       );
       game._free(pointer);
       if (answer.startsWith('!')) return new Error(answer.slice(1));
-      const [width, height, alpha, namesColours] = answer.split(' ').map(Number);
-      return { width, height, alpha: alpha === 1, namesColours: namesColours === 1 };
+      const [width, height, alpha] = answer.split(' ').map(Number);
+      return { width, height, alpha: alpha === 1 };
     },
   };
 }

@@ -35,12 +35,8 @@ async function decodePicture(bytes, density, standIn, check) {
   if (header instanceof Error) throw new Refused(header.message);
   const blob = new Blob([bytes]);
   // The file's own colours, untouched by colour management, as SDL_image
-  // gives them (a browser without the option decodes as it does). Asked
-  // for only of a file that names its colours: the same numbers come
-  // without it from a file that does not (every picture of the pack), and
-  // Chromium decodes three times as fast without it (the 2x title on a
-  // slow phone: 45 to 80 ms against 150 to 200).
-  const options = header.namesColours ? { colorSpaceConversion: 'none' } : {};
+  // gives them (a browser without the option decodes as it does).
+  const options = { colorSpaceConversion: 'none' };
   const bitmap = await createImageBitmap(blob, options).catch(() => createImageBitmap(blob));
   const alpha = !standIn && header.alpha;
   return { source: bitmap, width: bitmap.width / density, height: bitmap.height / density, alpha, density };
