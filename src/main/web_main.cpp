@@ -13,9 +13,12 @@
 //   olvend_fit(w, h)     the canvas for a w x h device-pixel area: its
 //                        width, height and scale (three doubles)
 //   olvend_screen_size() the game's picture at its own size, the same way
-//   olvend_picture_check(bytes, n, d)  whether a picture file of density d
-//                        may be decoded: "WIDTH HEIGHT ALPHA" from
-//                        its header, or "!" and why not
+//   olvend_picture_check(bytes, n)  whether a picture file may be
+//                        decoded: "WIDTH HEIGHT ALPHA" from its header, or
+//                        "!" and why not
+//   olvend_key_out(pixels, n)  n pixels of a picture without alpha (RGBA
+//                        bytes) with its see-through colour made clear; 1
+//                        where any was
 // and then:
 //   olvend_language(i)   before the start: the texts in language i, its
 //                        place in the page's LANGUAGES (languages.js) and in
@@ -39,6 +42,7 @@
 #include "main/game_loop.h"
 #include "main/trace.h"
 #include "platform/backend.h"
+#include "platform/colour_key.h"
 #include "platform/frame_steps.h"
 #include "platform/image_header.h"
 #include "platform/picture_fit.h"
@@ -166,7 +170,7 @@ const double* olvend_fit(int width, int height) {
     return fitted;
 }
 
-const char* olvend_picture_check(const unsigned char* bytes, int length, int density) {
+const char* olvend_picture_check(const unsigned char* bytes, int length) {
     platform::ImageHeader header;
     const platform::PictureLimit limit = platform::pictureLimit(kScreenWidth, kScreenHeight);
     if (bytes == nullptr || length <= 0 ||
@@ -174,14 +178,14 @@ const char* olvend_picture_check(const unsigned char* bytes, int length, int den
         text = "!cannot decode the picture";
     } else if (!limit.holds(header.width, header.height)) {
         text = "!" + platform::tooLarge(header.width, header.height, limit);
-    } else if (density > 1 && (header.width % density != 0 || header.height % density != 0)) {
-        // The site lets in only a denser file of exactly its density times
-        // img/'s picture; one that is not even a multiple is no copy.
-        text = "!not at its density";
     } else {
         text = std::to_string(header.width) + " " + std::to_string(header.height) + " " + (header.alpha ? "1" : "0");
     }
     return text.c_str();
+}
+
+int olvend_key_out(unsigned char* pixels, int count) {
+    return platform::keyOut(pixels, static_cast<std::size_t>(std::max(count, 0)), platform::ByteOrder::Rgba) ? 1 : 0;
 }
 
 void olvend_language(int language) { lang::setLanguage(language); }

@@ -110,7 +110,7 @@ bool imageSizeFromHeader(const unsigned char* data, std::size_t size, int& width
     return true;
 }
 
-bool imageSizeFromFile(const char* path, int& width, int& height) {
+bool imageHeaderFromFile(const char* path, ImageHeader& header) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
     // A JPEG may carry large EXIF or ICC segments before its frame header;
@@ -124,11 +124,19 @@ bool imageSizeFromFile(const char* path, int& width, int& height) {
         head.resize(had + kStep);
         const std::size_t got = std::fread(head.data() + had, 1, kStep, file);
         head.resize(had + got);
-        found = imageSizeFromHeader(head.data(), head.size(), width, height);
+        found = readImageHeader(head.data(), head.size(), header);
         if (got < kStep) break;
     }
     std::fclose(file);
     return found;
+}
+
+bool imageSizeFromFile(const char* path, int& width, int& height) {
+    ImageHeader header;
+    if (!imageHeaderFromFile(path, header)) return false;
+    width = header.width;
+    height = header.height;
+    return true;
 }
 
 }  // namespace platform

@@ -26,6 +26,7 @@ bool readImageHeader(const unsigned char* data, std::size_t size, ImageHeader& h
 bool imageSizeFromHeader(const unsigned char* data, std::size_t size, int& width, int& height);
 
 // The same for a file: reads as much of its head as the header needs.
+bool imageHeaderFromFile(const char* path, ImageHeader& header);
 bool imageSizeFromFile(const char* path, int& width, int& height);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "language/translation.h"
+#include "platform/image_header.h"
 
 namespace platform {
 namespace {
@@ -41,6 +42,13 @@ std::string inDensity(const std::string& path, int density) {
     constexpr const char* kFolder = "img/";
     if (density <= 1 || path.compare(0, std::strlen(kFolder), kFolder) != 0) return path;
     return "img@" + std::to_string(density) + "x/" + path.substr(std::strlen(kFolder));
+}
+
+bool atItsDensity(const std::string& plain, const std::string& dense, int density) {
+    int width = 0, height = 0, denseWidth = 0, denseHeight = 0;
+    return imageSizeFromFile(plain.c_str(), width, height) &&
+           imageSizeFromFile(dense.c_str(), denseWidth, denseHeight) && denseWidth == width * density &&
+           denseHeight == height * density;
 }
 
 std::string pictureFile(const char* path, int density) {

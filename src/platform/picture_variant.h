@@ -33,6 +33,11 @@ int densityForScale(double scale);
 // (img@2x/NAME...); `path` itself at density 1 or outside img/.
 std::string inDensity(const std::string& path, int density);
 
+// Whether the file `dense` is the picture `plain` in the set of `density`:
+// exactly that many times its size each way. A denser file of any other
+// size is no copy of it (the game's sizes are img/'s), and is not drawn.
+bool atItsDensity(const std::string& plain, const std::string& dense, int density);
+
 // The file of picture `path` in the set of `density`: its language's
 // variant's there (a PNG of it may be NAME.webp: the site keeps a denser
 // PNG with alpha as a lossless WebP where that is smaller), or "" where

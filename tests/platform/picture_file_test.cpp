@@ -6,6 +6,7 @@
 #include "language/language_choice.h"
 #include "language/translation.h"
 #include "platform/picture_variant.h"
+#include "test_files.h"
 
 namespace {
 
@@ -47,6 +48,23 @@ TEST(PictureFile, TheLanguagesVariantInTheWantedSetOrNone) {
     }
     platform::setPackHas(nullptr);
     lang::setLanguage(lang::kJapanese);
+}
+
+// A denser file is the picture only at exactly its density times the
+// picture's size each way: the desktop draws no other, and the site takes
+// no other.
+TEST(PictureFile, ADenserFileCountsOnlyAtExactlyItsDensity) {
+    const auto blank = [](int, int) { return 0u; };
+    const std::string plain = testfiles::makeImage("plain.png", testfiles::Kind::PngOpaque, 4, 2, blank);
+    const std::string twice = testfiles::makeImage("twice.png", testfiles::Kind::PngOpaque, 8, 4, blank);
+    const std::string thrice = testfiles::makeImage("thrice.jpg", testfiles::Kind::Jpeg, 12, 6, blank);
+    const std::string off = testfiles::makeImage("off.png", testfiles::Kind::PngOpaque, 8, 5, blank);
+    EXPECT_TRUE(platform::atItsDensity(plain, twice, 2));
+    EXPECT_TRUE(platform::atItsDensity(plain, thrice, 3));
+    EXPECT_FALSE(platform::atItsDensity(plain, twice, 3));
+    EXPECT_FALSE(platform::atItsDensity(plain, off, 2));
+    EXPECT_FALSE(platform::atItsDensity(plain, testfiles::scratchPath("none.png"), 2));
+    EXPECT_FALSE(platform::atItsDensity(testfiles::scratchPath("none.png"), twice, 2));
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/image_header.h"
 #include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
 
@@ -236,22 +235,12 @@ int Canvas::loadImage(const char* path) {
 }
 
 // The picture at `path` from the densest set up to density_ that the pack
-// has it in (picture_variant.h), and that set's density; else from img/
-// itself. A denser file counts only at exactly its density times the 1x
-// picture's size, so that the game's sizes stay those of img/.
+// has it in at its density (picture_variant.h), and that set's density;
+// else from img/ itself.
 DecodedImage Canvas::readAtDensity(const std::string& path, int& density, bool quiet) {
-    density = density_;
-    int width = 0;
-    int height = 0;
-    const bool sized = density > 1 && imageSizeFromFile(path.c_str(), width, height);
-    for (; sized && density > 1; --density) {
+    for (density = density_; density > 1; --density) {
         const std::string denser = inDensity(path, density);
-        int denserWidth = 0;
-        int denserHeight = 0;
-        if (!imageSizeFromFile(denser.c_str(), denserWidth, denserHeight) || denserWidth != width * density ||
-            denserHeight != height * density) {
-            continue;
-        }
+        if (!atItsDensity(path, denser, density)) continue;
         DecodedImage decoded = readPicture(denser.c_str(), limit_, quiet);
         if (decoded.pixels != nullptr) return decoded;
     }

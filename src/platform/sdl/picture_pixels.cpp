@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/colour_key.h"
 #include "platform/problems.h"
 #include "platform/sdl/image_decode.h"
 #include "platform/shared_constants.h"
@@ -10,20 +11,15 @@ namespace platform {
 namespace {
 
 // A picture without an alpha channel is drawn with black (COLOR_KEY) as its
-// transparent colour when asked to be transparent. Baking that into the alpha channel
-// lets one texture serve both ways: blended, black pixels vanish; copied
-// without blending, they are black anyway, so the picture is opaque.
-// Whether any pixel was black.
+// transparent colour when asked to be transparent (colour_key.h). Whether
+// any pixel was black.
 bool keyBlack(SDL_Surface* surface) {
+    static_assert(SDL_BYTEORDER == SDL_LIL_ENDIAN, "ARGB8888 is read as B, G, R, A bytes");
     bool keyed = false;
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) {
-            const bool black = (row[x] & 0x00ffffffu) == COLOR_KEY;
-            keyed = keyed || black;
-            row[x] = black ? 0u : (row[x] | 0xff000000u);
-        }
+        unsigned char* row = static_cast<Uint8*>(surface->pixels) + y * surface->pitch;
+        keyed = keyOut(row, static_cast<std::size_t>(surface->w), ByteOrder::Bgra) || keyed;
     }
     SDL_UnlockSurface(surface);
     return keyed;

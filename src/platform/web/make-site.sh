@@ -29,7 +29,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 
 for need in "$game/olvend.js" "$game/olvend.wasm" "$game/shared_constants.js" "$game/languages.js" \
-    "$game/version.txt" "$game/pack-order.tsv" "$game/page-words.json" "$assets/img" "$assets/mp3"; do
+    "$game/version.txt" "$game/pack-order.tsv" "$game/olvend_site_sets.js" "$game/page-words.json" "$assets/img" \
+    "$assets/mp3"; do
     if [ ! -e "$need" ]; then
         echo "make-site.sh: $need is missing" >&2
         exit 1
@@ -50,45 +51,33 @@ rm -f "$site"/*.js "$site"/*.png
 cp -R "$assets/img" "$assets/mp3" "$site/"
 
 # The denser sets: the page fetches the one its screen needs and draws
-# each picture in img/'s rectangle, so a file counts only at exactly its
-# density times img/'s picture's size (one the page could not place is left
-# out, and img/'s drawn). A PNG with alpha goes in as a lossless WebP
+# each picture in img/'s rectangle, so the site takes of them what the game
+# would draw (GAME/olvend_site_sets.js, the game's own rule, names each,
+# and why it leaves any out). A PNG with alpha goes in as a lossless WebP
 # (NAME.webp, the same pixels in about half the bytes) where that is
 # smaller: the page takes a WebP as a picture with alpha, as the PNG was.
 # JPEGs stay as they are: made again lossy they would not be the same
 # picture.
-most=$(sed -n 's/^PICTURE_DENSITY_MOST  *\([0-9][0-9]*\)$/\1/p' "$root/src/platform/shared_constants.txt")
-for density in $(seq 2 "${most:-1}"); do
-    dense=$assets/img@${density}x
-    [ -d "$dense" ] || continue
-    (cd "$dense" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) | while IFS= read -r name; do
-        plain=$assets/img/$name
-        if [ ! -f "$plain" ]; then
-            echo "make-site.sh: img@${density}x/$name has no img/$name; left out" >&2
-            continue
-        fi
-        wanted=$(identify -format '%w %h' "${plain}[0]" | awk -v d="$density" '{ print $1 * d, $2 * d }')
-        if [ "$(identify -format '%w %h' "$dense/${name}[0]")" != "$wanted" ]; then
-            echo "make-site.sh: img@${density}x/$name is not $wanted; left out" >&2
-            continue
-        fi
-        mkdir -p "$(dirname "$site/img@${density}x/$name")"
-        case $name in
-            *.png)
-                alpha=$(identify -format '%A' "${plain}[0]")
-                if [ "$alpha" != False ] && [ "$alpha" != Undefined ]; then
-                    webp=$site/img@${density}x/${name%.png}.webp
-                    cwebp -quiet -lossless -exact -z 6 -metadata none "$dense/$name" -o "$webp"
-                    if [ "$(wc -c <"$webp")" -lt "$(wc -c <"$dense/$name")" ]; then
-                        continue
-                    fi
-                    rm -f "$webp"
+sets=$(mktemp)
+node "$game/olvend_site_sets.js" "$assets" >"$sets"
+tab=$(printf '\t')
+while IFS="$tab" read -r path alpha; do
+    mkdir -p "$(dirname "$site/$path")"
+    case $path in
+        *.png)
+            if [ "$alpha" = 1 ]; then
+                webp=$site/${path%.png}.webp
+                cwebp -quiet -lossless -exact -z 6 -metadata none "$assets/$path" -o "$webp"
+                if [ "$(wc -c <"$webp")" -lt "$(wc -c <"$assets/$path")" ]; then
+                    continue
                 fi
-                ;;
-        esac
-        cp "$dense/$name" "$site/img@${density}x/$name"
-    done
-done
+                rm -f "$webp"
+            fi
+            ;;
+    esac
+    cp "$assets/$path" "$site/$path"
+done <"$sets"
+rm -f "$sets"
 cp "$game/olvend.wasm" "$here/site/page.css" "$here/site/olvend.webmanifest" "$site/"
 
 # The page in one file: on a phone's connection each module imported after
@@ -156,19 +145,18 @@ for file in "$site/olvend.wasm" "$site"/fonts/*.woff2 "$site"/first/* "$site"/im
 done
 
 # A link's preview (Open Graph): the title's picture, the first the game's
-# title stage names, from the densest set the pack has of it, letterboxed
-# to the 1200x630 that previews show. Named by its full address where the
-# site's is given (OLVEND_SITE_URL, as a preview wants), else by its path.
+# title stage names, from the densest set the site has of it (the sets in
+# order, the last the densest), letterboxed to the 1200x630 that previews
+# show. Named by its full address where the site's is given
+# (OLVEND_SITE_URL, as a preview wants), else by its path.
 title_picture=$(awk -F '\t' '$1 == 0 && $2 ~ /^img\// { print $2; exit }' "$pack_order")
 preview_from=""
-for density in $(seq "${most:-1}" -1 1); do
-    dense=$assets/${title_picture}
-    [ "$density" = 1 ] || dense=$assets/img@${density}x/${title_picture#img/}
-    if [ -n "$title_picture" ] && [ -f "$dense" ]; then
-        preview_from=$dense
-        break
-    fi
-done
+if [ -n "$title_picture" ] && [ -f "$assets/$title_picture" ]; then
+    preview_from=$assets/$title_picture
+    for dense in "$site"/img@*x/"${title_picture#img/}"; do
+        if [ -f "$dense" ]; then preview_from=$dense; fi
+    done
+fi
 if [ -n "$preview_from" ]; then
     convert "${preview_from}[0]" -resize 1200x630 -background black -gravity center -extent 1200x630 -strip \
         -quality 85 -sampling-factor 4:2:0 "$site/preview.jpg"

@@ -12,28 +12,20 @@
 // in the capture phase and would take the arrows and Return (and keep them
 // from the menu), so the menu's listener, on the window before the game's,
 // stops them there. The browser still acts on them.
-//
-// Its keys are kept from the game from the start, but the menu is filled
-// and shown (show()) only once the title is on the screen: laying out its
-// names, in as many scripts as languages, cost a slow phone a tenth of a
-// second before the title.
 import { addressIn, tagOf } from './language.js';
 
 // select: the <select>; languages: LANGUAGES; current: the page's
 // language's index; label: the word for "language"; go(href) loads a page.
 export function makeLanguageMenu(select, languages, current, label, go = (href) => location.assign(href)) {
-  function show() {
-    if (select.options.length > 0) return;
-    for (const [index, language] of languages.entries()) {
-      const option = new Option(language.name, language.code, index === current, index === current);
-      option.lang = tagOf(language.code);
-      select.append(option);
-    }
-    select.lang = tagOf(languages[current].code);
-    select.title = label;
-    select.setAttribute('aria-label', label);
-    select.hidden = false;
+  for (const [index, language] of languages.entries()) {
+    const option = new Option(language.name, language.code, index === current, index === current);
+    option.lang = tagOf(language.code);
+    select.append(option);
   }
+  select.lang = tagOf(languages[current].code);
+  select.title = label;
+  select.setAttribute('aria-label', label);
+  select.hidden = false;
 
   const own = languages[current].code;
   let keyHeld = false; // a key of the menu's is down: a change now is a pick
@@ -85,5 +77,4 @@ export function makeLanguageMenu(select, languages, current, label, go = (href) 
   select.addEventListener('change', () => {
     if (!keyHeld) choose();
   });
-  return { show };
 }

@@ -31,7 +31,7 @@ const STAND_IN_AT = 0;
 // before it is decoded.
 class Refused extends Error {}
 async function decodePicture(bytes, density, standIn, check) {
-  const header = check(bytes, density);
+  const header = check(bytes);
   if (header instanceof Error) throw new Refused(header.message);
   const blob = new Blob([bytes]);
   // The file's own colours, untouched by colour management, as SDL_image

@@ -61,14 +61,17 @@ let language = LANGUAGES.find(({ code }) => code === query.get('lang')) ?? LANGU
 const page = {};
 let game = null; // the compiled game, once made (below)
 
-let languageMenu = null;
-const makeMenu = () =>
-  makeLanguageMenu(el('language'), LANGUAGES, LANGUAGES.indexOf(language), language.words.language);
+// The language menu, in the page's language (once: the page's, or on a
+// failure before the game could say it, the one it has).
+let menuMade = false;
+function makeMenu() {
+  if (!menuMade) makeLanguageMenu(el('language'), LANGUAGES, LANGUAGES.indexOf(language), language.words.language);
+  menuMade = true;
+}
 function failed(message) {
   console.error(`olvend: ${message}`);
   loading.show(false);
-  languageMenu ??= makeMenu();
-  languageMenu.show();
+  makeMenu();
   el('ended').hidden = false;
   el('ended').querySelector('p').textContent = language.words.failed;
   el('play-again').onclick = () => location.reload();
@@ -113,9 +116,9 @@ document.documentElement.style.setProperty('--language-font', `"${font.family}"`
 putWords(document, words);
 // Before the game listens to the keys (olvend_start): the menu's listener
 // comes first and keeps its keys from the game.
-languageMenu = makeMenu();
+makeMenu();
 
-const screen = makeScreen(el('screen'), pack, font, answers.fit);
+const screen = makeScreen(el('screen'), pack, font, answers);
 const record = makeFrameRecord(screen);
 const reader = makeReader(el('reader'), { lang: tagOf(language.code), selected: words.selected });
 record.onFrame(reader.frame);
@@ -218,12 +221,10 @@ const ready = pack.title.then(() => {
   if (touchFirst()) touchPad.show(true);
   start();
   // The rest of the files once the title has been drawn (the game's first
-  // frame comes on this same animation frame, before this), the language
-  // menu, and the app's manifest, whose icons a browser fetches as soon as
-  // it is linked.
+  // frame comes on this same animation frame, before this), and the app's
+  // manifest, whose icons a browser fetches as soon as it is linked.
   requestAnimationFrame(() => {
     pack.loadRest();
-    languageMenu.show();
     if (framed) return;
     const manifest = document.createElement('link');
     manifest.rel = 'manifest';

@@ -108,27 +108,20 @@ const sizeAt = (image, scale) => [
   Math.max(1, Math.round(image.height * scale)),
 ];
 
-// A picture without alpha of its own drawn see-through: its pixels of
-// exactly the key colour (black) left out, as the desktop's colour key does.
-// Made at the picture's first see-through drawing, not when it is decoded:
-// most pictures are only ever drawn opaque, and reading a picture's pixels
-// back costs a slow phone a good part of its start.
-const keyed = new WeakMap(); // picture -> its keyed image (its source when nothing is black)
-function keyedOut(picture) {
+// A picture without alpha of its own drawn see-through: its see-through
+// colour left out by the game's rule (keyOut, answers.js), as the desktop
+// does. Made at the picture's first see-through drawing, not when it is
+// decoded: most pictures are only ever drawn opaque, and reading a
+// picture's pixels back costs a slow phone a good part of its start.
+const keyed = new WeakMap(); // picture -> its keyed image (its source when nothing is keyed out)
+function keyedOut(picture, keyOut) {
   let image = keyed.get(picture);
   if (image !== undefined) return image;
   const { width, height } = picture.source;
   const [scratch, g] = newCanvas(width, height);
   g.drawImage(picture.source, 0, 0);
   const pixels = g.getImageData(0, 0, width, height);
-  const data = pixels.data;
-  let any = false;
-  for (let i = 0; i < data.length; i += 4) {
-    if (((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]) === COLOR_KEY) {
-      data[i + 3] = 0;
-      any = true;
-    }
-  }
+  const any = keyOut(pixels.data);
   if (any) g.putImageData(pixels, 0, 0);
   image = any ? scratch : picture.source;
   keyed.set(picture, image);
@@ -138,9 +131,10 @@ function keyedOut(picture) {
 // pack: the pictures (loadPack()'s: each path's first picture in, Error, or
 // the Promise of one, and its files at each density); font: the face of the
 // language the game's texts come in, {family, fixed} (its font in
-// languages.js); fit: the game's fit of its picture to an area of device
-// pixels (answers.js), [width, height, scale]; fit() the game's own size.
-export function makeScreen(canvas, pack, font, fit) {
+// languages.js); answers: the game's (answers.js): fit, its fit of its
+// picture to an area of device pixels, [width, height, scale] (fit() the
+// game's own size), and keyOut.
+export function makeScreen(canvas, pack, font, { fit, keyOut }) {
   const { pictures } = pack;
   const ctx = canvas.getContext('2d', { alpha: false });
   const images = []; // id -> picture (null: on its way, or failed)
@@ -154,12 +148,6 @@ export function makeScreen(canvas, pack, font, fit) {
   const textCache = new Map(); // key -> {canvas, margin}, least recently used first
   let textCachePixels = 0;
 
-  let painted = false; // a frame has been drawn
-  // Not shown till its first frame: the loading screen covers it anyway,
-  // and while it is up, each of its frames (the bar moving) cost a slow
-  // phone a tenth of a second more with a large canvas on the page, even a
-  // blank one (three of them before the title on the phone's bench).
-  canvas.style.visibility = 'hidden';
   let changed = false; // a picture came in, or texts were hidden or shown, since the last painting
   const wanted = () => fixed || size;
   // A sharper file of a picture shown come in.
@@ -254,8 +242,6 @@ export function makeScreen(canvas, pack, font, fit) {
     },
 
     clear() {
-      if (!painted) canvas.style.visibility = '';
-      painted = true;
       changed = false;
       applySize();
       ctx.fillStyle = '#000';
@@ -265,7 +251,7 @@ export function makeScreen(canvas, pack, font, fit) {
     drawImage(id, x, y, transparent, mirrored) {
       if (!images[id]) return;
       const picture = pack.pictureAt(paths[id]) ?? images[id];
-      const image = transparent && !picture.alpha ? keyedOut(picture) : picture.source;
+      const image = transparent && !picture.alpha ? keyedOut(picture, keyOut) : picture.source;
       const [width, height] = sizeAt(image, scale / picture.density);
       const left = Math.round(x * scale);
       const top = Math.round(y * scale);
@@ -302,12 +288,6 @@ export function makeScreen(canvas, pack, font, fit) {
     setSize(fitted) {
       size = fitted;
       pack.setScale(wanted()[2]);
-      // Before the first frame, the canvas takes its size at once (on the
-      // next task): a large canvas's first sizing costs a slow phone a tenth
-      // of a second, which the first frame would otherwise wait for. Done
-      // later, while the title's pictures were decoding, it held up the
-      // decoder, which needs the page's thread between its steps.
-      if (!painted) setTimeout(() => painted || applySize(), 0);
     },
     // From the next frame on, exactly the game's own size (or the fit of
     // [width, height]) whatever the page's size; resolves once the pictures
