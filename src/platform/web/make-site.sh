@@ -82,16 +82,12 @@ cp "$game/olvend.wasm" "$here/site/page.css" "$here/site/olvend.webmanifest" "$s
 
 # The page in one file: on a phone's connection each module imported after
 # the one before cost a round trip before the title. The service worker
-# stays a file of its own (stamp-site.sh writes it). Its first line asks
-# Chromium to compile all of it while it streams in, off the page's thread,
-# rather than each function at its first call, on it: most of it runs
-# before the title (on a phone's first visit that compiling took 60 to
-# 100 ms of the page's thread).
+# stays a file of its own (stamp-site.sh writes it).
 modules=$(mktemp -d)
 trap 'rm -rf "$modules"' EXIT
 cp "$here"/site/*.js "$game/olvend.js" "$game/shared_constants.js" "$game/languages.js" "$modules/"
 esbuild "$modules/page.js" --bundle --format=esm --minify --log-level=warning \
-    --banner:js='//# allFunctionsCalledOnLoad' --outfile="$site/page.js"
+    --outfile="$site/page.js"
 
 # The app's icons, for a phone's home screen, and the tab's.
 for size in 32 192 512; do
