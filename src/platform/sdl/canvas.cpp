@@ -230,11 +230,11 @@ DecodedImage Canvas::readAtDensity(const std::string& path, int& density, bool q
             denserHeight != height * density) {
             continue;
         }
-        DecodedImage decoded = readPicture(denser.c_str(), limit_, quiet);
+        DecodedImage decoded = readPicture(denser.c_str(), limit_, software_, quiet);
         if (decoded.pixels != nullptr) return decoded;
     }
     density = 1;
-    return readPicture(path.c_str(), limit_, quiet);
+    return readPicture(path.c_str(), limit_, software_, quiet);
 }
 
 // Reads the image's file and makes its textures; false (after a line on
@@ -334,7 +334,7 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     if (drawn.opaque || stillBinary) mode = drawn.mode;
     drawnSinceClear_ = true;
     // The software renderer makes a temporary surface for every flipped
-    // copy; a sprite's mirrored twin is a plain one.
+    // copy; a sprite's mirrored twin there is a plain one.
     if (mirrored && drawn.mirrored != nullptr) {
         draw(Drawing{drawn.mirrored, where, mode, false, toFrame_});
     } else {

@@ -130,7 +130,7 @@ protected:
 private:
     struct Image {
         SDL_Texture* texture = nullptr;   // its file's pixels, as they are
-        SDL_Texture* mirrored = nullptr;  // made for sprite-sized images (picture_pixels.h)
+        SDL_Texture* mirrored = nullptr;  // on the software renderer, for sprite-sized images (picture_pixels.h)
         std::string path;                 // img/NAME (or its language's variant), read again at another density
         int width = 0;                    // in the game's pixels
         int height = 0;
