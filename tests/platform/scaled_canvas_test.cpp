@@ -342,11 +342,11 @@ TEST(Refit, AnImageIsReadAgainWhenNextDrawnAndOnce) {
     paint("img/b.png", 20, 0x405060u);
     paint("img@2x/a.png", 40, 0x112233u);
     paint("img@2x/b.png", 40, 0x445566u);
-    const std::filesystem::path before = std::filesystem::current_path();
-    std::filesystem::current_path(pack);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1600, 1200, 32, SDL_PIXELFORMAT_RGB888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
     ASSERT_NE(renderer, nullptr);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(pack);  // the pictures' paths are the pack's, img/NAME
     {
         platform::Canvas canvas;
         canvas.start(renderer, 800, 600);
