@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -309,6 +310,61 @@ TEST(Refit, AnImageWhoseFileIsGoneIsStretchedNotLost) {
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+namespace {
+
+// Draws `handle` at the picture's top-left on a 1600x1200 software target
+// and says the colour there.
+unsigned drawnAt2x(platform::Canvas& canvas, SDL_Renderer* renderer, SDL_Surface* surface, int handle) {
+    canvas.clear();
+    canvas.drawImage(0, 0, handle, false, false);
+    canvas.finish();
+    SDL_RenderFlush(renderer);
+    return *static_cast<const Uint32*>(surface->pixels) & 0xffffffu;
+}
+
+// After a change of scale, an image is read again from the new density's
+// set when it is next drawn, not at the change itself, and once: a picture
+// the screen does not draw costs nothing at the new scale until it does.
+// Seen through the 2x files, changed between the drawings.
+TEST(Refit, AnImageIsReadAgainWhenNextDrawnAndOnce) {
+    const std::string pack = testfiles::scratchPath("refit-pack");
+    for (const char* folder : {"/img", "/img@2x"}) std::filesystem::create_directories(pack + folder);
+    auto paint = [&](const std::string& path, int size, unsigned colour) {
+        const std::string made =
+            makeImage("refit-made.png", Kind::PngOpaque, size, size, [&](int, int) { return colour; });
+        ASSERT_EQ(std::rename(made.c_str(), (pack + "/" + path).c_str()), 0);
+    };
+    paint("img/a.png", 20, 0x102030u);
+    paint("img/b.png", 20, 0x405060u);
+    paint("img@2x/a.png", 40, 0x112233u);
+    paint("img@2x/b.png", 40, 0x445566u);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1600, 1200, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(pack);  // the pictures' paths are the pack's, img/NAME
+    {
+        platform::Canvas canvas;
+        canvas.start(renderer, 800, 600);
+        canvas.fitTo(800, 600);  // a window opened at the picture's size
+        const int a = canvas.loadImage("img/a.png");
+        const int b = canvas.loadImage("img/b.png");
+        canvas.fitTo(1600, 1200);
+        canvas.remakeAtScale();
+        EXPECT_EQ(drawnAt2x(canvas, renderer, surface, a), 0x112233u) << "a, drawn after the change, at 2x";
+        paint("img@2x/b.png", 40, 0x778899u);
+        EXPECT_EQ(drawnAt2x(canvas, renderer, surface, b), 0x778899u) << "b, read when first drawn";
+        paint("img@2x/a.png", 40, 0xaabbccu);
+        EXPECT_EQ(drawnAt2x(canvas, renderer, surface, a), 0x112233u) << "a, not read again at each drawing";
+        canvas.stop();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    std::filesystem::current_path(before);
 }
 
 }  // namespace

@@ -80,7 +80,6 @@ void Canvas::fitTo(int outputWidth, int outputHeight) {
         sizeFont();
     }
     makeFrame();
-    if (rescaled) setTextScaleModes();
 }
 
 // On SDL's software renderer, the frame of density_'s size where the
@@ -159,33 +158,13 @@ void Canvas::warmImages() {
     }
 }
 
-// Made at the picture's scale, the texts are copied pixel for pixel, and the
-// nearest pixel is the cheapest sampling (a software OpenGL, as under Xvfb,
-// filters every pixel it is asked to filter). Stretched until they are made
-// again, they are filtered, so that they stay smooth meanwhile.
-void Canvas::setTextScaleModes() {
-    const SDL_ScaleMode textMode = atScale() ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-    for (const auto& entry : texts_) {
-        if (entry.second.texture != nullptr) SDL_SetTextureScaleMode(entry.second.texture, textMode);
-    }
-}
-
 void Canvas::remakeAtScale() {
     if (atScale()) return;
     finish();
     madeScale_ = fit_.scale;
-    const int density = densityForScale(madeScale_);
-    if (density != density_) {
-        density_ = density;
-        for (Image& image : images_) remakeImage(image);
-    }
+    density_ = densityForScale(madeScale_);
     makeFrame();
     sizeFont();
-    for (auto& entry : texts_) {
-        if (entry.second.texture != nullptr) SDL_DestroyTexture(entry.second.texture);
-        entry.second = rasterise(entry.first.text.c_str(), entry.first.color);
-    }
-    setTextScaleModes();
 }
 
 void Canvas::clear() {
@@ -241,11 +220,11 @@ DecodedImage Canvas::readAtDensity(const std::string& path, int& density, bool q
     for (density = density_; density > 1; --density) {
         const std::string denser = inDensity(path, density);
         if (!atItsDensity(path, denser, density)) continue;
-        DecodedImage decoded = readPicture(denser.c_str(), limit_, quiet);
+        DecodedImage decoded = readPicture(denser.c_str(), limit_, software_, quiet);
         if (decoded.pixels != nullptr) return decoded;
     }
     density = 1;
-    return readPicture(path.c_str(), limit_, quiet);
+    return readPicture(path.c_str(), limit_, software_, quiet);
 }
 
 // Reads the image's file and makes its textures; false (after a line on
@@ -261,7 +240,8 @@ bool Canvas::make(Image& image) {
     // Sprites are mostly drawn see-through, backdrops opaque.
     const bool sprite = image.width * image.height <= kMirroredTwinMaxPixels;
     image.mode = sprite && !image.opaque ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
-    const bool made = makeTextures(image, decoded);
+    image.madeFor = density_;
+    const bool made = makeTextures(image, decoded, true);
     // Freed before the next picture is uploaded: its pages serve that one.
     freeDecoded(decoded);
     if (!made) {
@@ -272,9 +252,9 @@ bool Canvas::make(Image& image) {
     return true;
 }
 
-// (Re)makes an image's textures from its decoded pixels, as they are. False
-// when they make no texture.
-bool Canvas::makeTextures(Image& image, const DecodedImage& decoded) {
+// (Re)makes an image's textures from its decoded pixels, as they are, and
+// warms them where `warmed` (see warm). False when they make no texture.
+bool Canvas::makeTextures(Image& image, const DecodedImage& decoded, bool warmed) {
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, decoded.pixels);
     if (texture == nullptr) return false;
     if (image.texture != nullptr) SDL_DestroyTexture(image.texture);
@@ -284,21 +264,28 @@ bool Canvas::makeTextures(Image& image, const DecodedImage& decoded) {
     image.sampling = SDL_ScaleModeNearest;
     SDL_SetTextureScaleMode(image.texture, image.sampling);
     if (image.mirrored != nullptr) SDL_SetTextureScaleMode(image.mirrored, image.sampling);
-    warm(image.texture, image.mode, true);
-    warm(image.mirrored, image.mode, true);
+    if (warmed) {
+        warm(image.texture, image.mode, true);
+        warm(image.mirrored, image.mode, true);
+    }
     return true;
 }
 
 // The decoded pixels are not kept beside the textures (a few megabytes a
 // backdrop, for a change of scale that may never come): the file is read
-// again, from the set the new density wants. Where it is gone or changed
-// meanwhile, the image keeps the textures it has, stretched.
+// again, from the set the new density wants, as the image is drawn, in the
+// middle of a frame. So it is not warmed there: warming draws into the
+// output's corner, where the frame may have drawn already. Where the file
+// is gone or changed meanwhile, the image keeps the textures it has,
+// stretched, and is not read again until the next change of density.
 void Canvas::remakeImage(Image& image) {
+    image.madeFor = density_;
     if (image.texture == nullptr || image.density == density_) return;
+    flush();  // kept drawings may use its textures
     int density = 1;
     DecodedImage decoded = readAtDensity(image.path, density, true);
     if (density != image.density && decoded.pixels != nullptr && decoded.pixels->w == image.width * density &&
-        decoded.pixels->h == image.height * density && makeTextures(image, decoded)) {
+        decoded.pixels->h == image.height * density && makeTextures(image, decoded, false)) {
         image.density = density;
     }
     freeDecoded(decoded);
@@ -313,6 +300,7 @@ void Canvas::freeImage(Image& image) {
 void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored) {
     if (renderer_ == nullptr || image < 0 || static_cast<std::size_t>(image) >= images_.size()) return;
     Image& drawn = images_[static_cast<std::size_t>(image)];
+    if (drawn.madeFor != density_) remakeImage(drawn);
     if (drawn.texture == nullptr) return;  // could not be read
     // Into the frame at its density, or onto the output at its scale.
     const SDL_Rect where = toFrame_
@@ -336,7 +324,7 @@ void Canvas::drawImage(int x, int y, int image, bool transparent, bool mirrored)
     if (drawn.opaque || stillBinary) mode = drawn.mode;
     drawnSinceClear_ = true;
     // The software renderer makes a temporary surface for every flipped
-    // copy; a sprite's mirrored twin is a plain one.
+    // copy; a sprite's mirrored twin there is a plain one.
     if (mirrored && drawn.mirrored != nullptr) {
         draw(Drawing{drawn.mirrored, where, mode, false, toFrame_});
     } else {
@@ -372,39 +360,62 @@ void Canvas::dropTexts() {
     texts_.clear();
 }
 
-Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color) {
+// Warmed where `warmed` (see warm); not where it is made again in the middle
+// of a frame (see remakeImage).
+Canvas::TextTexture Canvas::rasterise(const char* text, unsigned color, bool warmed) {
     TextTexture result;
     if (renderer_ == nullptr) return result;
     SDL_Surface* block = raster_.rasterise(text, color, kLineAdvance, madeScale_);
     if (block == nullptr) return result;
     result.texture = SDL_CreateTextureFromSurface(renderer_, block);
-    // Made at the picture's scale: copied pixel for pixel (see setTextScaleModes).
-    if (result.texture != nullptr) SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeNearest);
-    warm(result.texture, SDL_BLENDMODE_BLEND, false);
+    // Made at the picture's scale: copied pixel for pixel (see drawText).
+    result.scale = madeScale_;
+    result.sampling = SDL_ScaleModeNearest;
+    if (result.texture != nullptr) SDL_SetTextureScaleMode(result.texture, result.sampling);
+    if (warmed) warm(result.texture, SDL_BLENDMODE_BLEND, false);
     result.width = block->w;
     result.height = block->h;
     SDL_FreeSurface(block);
     return result;
 }
 
-const Canvas::TextTexture* Canvas::text(const char* text, unsigned color) {
+// A text made at another scale than the canvas's is rasterised again (made
+// there before a change of scale); until the canvas takes up the new scale,
+// it is drawn stretched from what it has.
+Canvas::TextTexture* Canvas::text(const char* text, unsigned color) {
     if (!raster_.hasFont() || text == nullptr) return nullptr;
     const auto found = texts_.find(TextLookup{text, color});
+    if (found != texts_.end() && found->second.scale != madeScale_) {
+        flush();  // kept drawings may use its texture
+        if (found->second.texture != nullptr) SDL_DestroyTexture(found->second.texture);
+        found->second = rasterise(text, color, false);
+    }
     if (found != texts_.end()) return &found->second;
     if (texts_.size() >= kMaxCachedTexts) dropTexts();
-    const auto inserted = texts_.emplace(TextKey{text, color}, rasterise(text, color));
+    const auto inserted = texts_.emplace(TextKey{text, color}, rasterise(text, color, true));
     return &inserted.first->second;
 }
 
 void Canvas::drawText(int x, int y, const char* text, unsigned color) {
-    const TextTexture* drawn = this->text(text, color);
+    TextTexture* drawn = this->text(text, color);
     if (drawn == nullptr || drawn->texture == nullptr) return;
     finish();  // texts go onto the output, at its own pixels
     SDL_Rect where{fit_.scaled(x), fit_.scaled(y), drawn->width, drawn->height};
-    if (!atScale()) {
-        const double stretch = fit_.scale / madeScale_;
+    // Made at the picture's scale, a text is copied pixel for pixel, and the
+    // nearest pixel is the cheapest sampling (a software OpenGL, as under
+    // Xvfb, filters every pixel it is asked to filter). Stretched until it
+    // is made again, it is filtered, so that it stays smooth meanwhile.
+    const bool stretched = drawn->scale != fit_.scale;
+    if (stretched) {
+        const double stretch = fit_.scale / drawn->scale;
         where.w = static_cast<int>(std::lround(drawn->width * stretch));
         where.h = static_cast<int>(std::lround(drawn->height * stretch));
+    }
+    const SDL_ScaleMode sampling = stretched ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (sampling != drawn->sampling) {
+        flush();  // kept drawings are copied as they were sampled
+        drawn->sampling = sampling;
+        SDL_SetTextureScaleMode(drawn->texture, sampling);
     }
     draw(Drawing{drawn->texture, where, SDL_BLENDMODE_BLEND, false, false});
     drawnSinceClear_ = true;

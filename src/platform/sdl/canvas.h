@@ -82,10 +82,18 @@ public:
     // remakeAtScale(); only the frame of that density is made again when
     // the output needs another.
     void fitTo(int outputWidth, int outputHeight);
-    // Reads every image again from the set the picture's scale wants, where
-    // that is another density than it was read at (the decoded pixels are
-    // not kept), and rasterises every cached text again at the picture's
-    // scale; nothing when they are at that scale already.
+    // Makes the picture's scale the one images and texts are made at: each
+    // is made again at it when it is next drawn (an image read again from
+    // the set that scale wants, where that is another density; a text
+    // rasterised again), and keeps what it had until then. Nothing when the
+    // canvas is at that scale already.
+    //
+    // Only what the screen draws is made, not every picture of the game at
+    // once: made all at once, the pictures the screen does not draw, at the
+    // densest set, kept a full screen at 3840x2160 at 2.01 times the bare
+    // loop's peak memory (make bench, "peak RSS after 10 s of play, full
+    // screen 3840x2160"), and its switch at 557 ms to the first sharp frame
+    // ("full screen 3840x2160: switch to the first sharp frame").
     void remakeAtScale();
     bool atScale() const { return madeScale_ == fit_.scale; }
     // Output pixels per pixel of the game's picture.
@@ -128,11 +136,12 @@ protected:
 private:
     struct Image {
         SDL_Texture* texture = nullptr;   // its file's pixels, as they are
-        SDL_Texture* mirrored = nullptr;  // made for sprite-sized images (picture_pixels.h)
+        SDL_Texture* mirrored = nullptr;  // on the software renderer, for sprite-sized images (picture_pixels.h)
         std::string path;                 // img/NAME (or its language's variant), read again at another density
         int width = 0;                    // in the game's pixels
         int height = 0;
         int density = 1;           // the set its textures were made from: its file's pixels per game pixel
+        int madeFor = 1;           // the canvas's density_ when they were made (or last tried)
         bool opaque = false;       // every pixel's alpha is 255: blending changes nothing
         bool binaryAlpha = false;  // every pixel's alpha is 0 or 255
         SDL_BlendMode mode = SDL_BLENDMODE_NONE;        // the way it is expected to be drawn (see warm)
@@ -160,19 +169,20 @@ private:
         SDL_Texture* texture = nullptr;  // nullptr for a text with nothing to draw
         int width = 0;
         int height = 0;
+        double scale = 1.0;  // the scale it was rasterised at
+        SDL_ScaleMode sampling = SDL_ScaleModeNearest;
     };
 
-    const TextTexture* text(const char* text, unsigned color);
+    TextTexture* text(const char* text, unsigned color);
     DecodedImage readAtDensity(const std::string& path, int& density, bool quiet);
-    bool makeTextures(Image& image, const DecodedImage& decoded);
+    bool makeTextures(Image& image, const DecodedImage& decoded, bool warmed);
     bool make(Image& image);
     void remakeImage(Image& image);
     void makeFrame();
-    void setTextScaleModes();
     void warm(SDL_Texture* texture, SDL_BlendMode mode, bool intoFrame);
     void warmImages();
     static void freeImage(Image& image);
-    TextTexture rasterise(const char* text, unsigned color);
+    TextTexture rasterise(const char* text, unsigned color, bool warmed);
     void sizeFont();
     void dropTexts();
 
@@ -183,8 +193,8 @@ private:
     int width_ = 0;  // the game's picture, in its own pixels
     int height_ = 0;
     PictureFit fit_;          // its place in the output (the viewport)
-    double madeScale_ = 1.0;  // the scale the cached texts were made at
-    int density_ = 1;         // the density the images were read for (densityForScale of madeScale_)
+    double madeScale_ = 1.0;  // the scale texts are made at
+    int density_ = 1;         // the density images are read for (densityForScale of madeScale_)
     // The frame's pictures at density_, where the output is at another scale
     // (nullptr where it is at that one); toFrame_ while drawings go there.
     SDL_Texture* frame_ = nullptr;

@@ -101,7 +101,7 @@ SDL_Surface* mirroredCopy(SDL_Surface* surface) {
 
 }  // namespace
 
-DecodedImage readPicture(const char* path, PictureLimit limit, bool quiet) {
+DecodedImage readPicture(const char* path, PictureLimit limit, bool twinned, bool quiet) {
     DecodedImage decoded;
     SDL_Surface* loaded = decodeImage(path, limit, quiet);
     if (loaded == nullptr) return decoded;
@@ -125,7 +125,7 @@ DecodedImage readPicture(const char* path, PictureLimit limit, bool quiet) {
         if (!decoded.opaque) bleedEdges(pixels);
     }
     // Without a twin, a turned drawing falls back on the flip.
-    if (pixels->w * pixels->h <= kMirroredTwinMaxPixels) decoded.mirrored = mirroredCopy(pixels);
+    if (twinned && pixels->w * pixels->h <= kMirroredTwinMaxPixels) decoded.mirrored = mirroredCopy(pixels);
     decoded.pixels = pixels;
     return decoded;
 }

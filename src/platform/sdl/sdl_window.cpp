@@ -297,9 +297,8 @@ void SdlWindow::holdWhileUnfocused() {
 // what was asked of the window: a window manager may refuse or change a
 // size, and without one, full screen changes nothing. The images and texts
 // are made again at a new scale once it has held for a few frames, so that
-// dragging the window's edge does not remake them at every step; the first
-// new size after a switch to or from full screen is no drag, and is made at
-// once.
+// dragging the window's edge does not remake them at every step; a switch
+// to or from full screen waits those frames too.
 void SdlWindow::fitToOutput() {
     constexpr int kSettleFrames = 3;
     int width = 0;
@@ -307,15 +306,10 @@ void SdlWindow::fitToOutput() {
     if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
     if (refit_ || width != outputWidth_ || height != outputHeight_) {
         canvas_.fitTo(width, height);
-        const bool resized = width != outputWidth_ || height != outputHeight_;
         outputWidth_ = width;
         outputHeight_ = height;
         refit_ = false;
         framesAtThisSize_ = 0;
-        if (resized && switched_) {
-            switched_ = false;
-            canvas_.remakeAtScale();
-        }
     } else if (!canvas_.atScale() && ++framesAtThisSize_ >= kSettleFrames) {
         canvas_.remakeAtScale();
     }
@@ -336,7 +330,6 @@ void SdlWindow::toggleFullscreen() {
     }
     // The desktop's own mode: no mode switch, the picture is scaled instead.
     const bool switched = SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
-    switched_ = switched;
     if (!switched) {
         reportProblem(std::string("cannot switch ") + (full ? "out of" : "to") + " full screen: " + SDL_GetError());
     }

@@ -118,7 +118,6 @@ private:
     int outputHeight_ = 0;
     bool refit_ = false;  // the viewport was reset by SDL
     int framesAtThisSize_ = 0;
-    bool switched_ = false;    // full screen switched, its new size not seen yet
     bool placedByUs_ = false;  // full screen over a window the game placed itself
     SDL_Rect windowed_{};      // where that window was before
     KeyLatch keys_;
