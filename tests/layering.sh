@@ -16,6 +16,13 @@ if found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]($game)/
   exit 1
 fi
 
+# The language tables sit under the platform too: they include none of it.
+if found=$(grep -rnE "^[[:space:]]*#[[:space:]]*include[[:space:]]*[\"<]platform/" "$src/language"); then
+  echo "the language tables reach up into the platform:"
+  echo "$found"
+  exit 1
+fi
+
 # The game's own folders in layers, each above the ones before it: a folder
 # includes its own headers and those of the layers below, never above (the
 # story's messages draw over the room; the room knows nothing of them).
@@ -46,4 +53,4 @@ if found=$(grep -rnF "$names" "$src/platform"); then
   echo "$found"
   exit 1
 fi
-echo "layering: platform/ and language/ include no game header, and each of the game's layers none above it; platform/ names no file of the pack"
+echo "layering: platform/ and language/ include no game header, language/ no platform header, and each of the game's layers none above it; platform/ names no file of the pack"

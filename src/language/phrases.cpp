@@ -1,7 +1,5 @@
 #include "language/phrases.h"
 
-#include "platform/problems.h"
-
 namespace lang {
 
 using namespace phrase;
@@ -52,10 +50,9 @@ extern const Phrase kPhrases[] = {
      "The Windows message box: one line for a missing file. Keep {file} (the file's name) and {without} "
      "(one of the three phrases below)."},
     {"problems", kBoxUnreadable, nullptr, "The Windows message box: one line for a damaged file, as above."},
-    {"problems", platform::kWithoutText, nullptr, "The Windows message box: what the game does without its font."},
-    {"problems", platform::kWithoutPicture, nullptr,
-     "The Windows message box: what the game does without one of its pictures."},
-    {"problems", platform::kWithoutMusic, nullptr,
+    {"problems", kWithoutText, nullptr, "The Windows message box: what the game does without its font."},
+    {"problems", kWithoutPicture, nullptr, "The Windows message box: what the game does without one of its pictures."},
+    {"problems", kWithoutMusic, nullptr,
      "The Windows message box: what the game does without one of its pieces of music."},
     {"problems", kBoxClosing, kBoxClosingSeveral,
      "The Windows message box: its last line, for one missing file or for several."},

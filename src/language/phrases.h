@@ -39,6 +39,11 @@ inline constexpr const char* kBoxMissing = "{file} が見つかりません：{w
 inline constexpr const char* kBoxUnreadable = "{file} を読めません：{without}。";
 inline constexpr const char* kBoxClosing = "このまま遊べます。zip をもう一度展開すれば元に戻ります。";
 inline constexpr const char* kBoxClosingSeveral = "このまま遊べます。zip をもう一度展開すればすべて元に戻ります。";
+// What the game does without a file, as the box and the problem lines say
+// it.
+inline constexpr const char* kWithoutText = "文字なしで遊べます";
+inline constexpr const char* kWithoutPicture = "この絵なしで遊べます";
+inline constexpr const char* kWithoutMusic = "この音楽なしで遊べます";
 
 inline constexpr const char* kHowToPlayHeading = "操作方法";
 }  // namespace phrase

@@ -4,8 +4,6 @@
 #include <set>
 #include <string>
 
-#include "platform/problems.h"
-
 namespace lang {
 namespace {
 
@@ -42,15 +40,19 @@ int pluralForm(const Language& language, long n) {
     return language.pluralForms[index];
 }
 
+void (*missingReport)(const std::string& line) = nullptr;
+
 // Names a text once, the first time it is missing from the language shown.
 void reportMissing(const char* text, const char* shownInstead) {
     static std::set<std::string> reported;
-    if (!reported.insert(text).second) return;
-    platform::reportProblem(std::string("no ") + current().name + " (" + current().code + ") for \"" + oneLine(text) +
-                            "\" in the translations; drawn in " + shownInstead);
+    if (missingReport == nullptr || !reported.insert(text).second) return;
+    missingReport(std::string("no ") + current().name + " (" + current().code + ") for \"" + oneLine(text) +
+                  "\" in the translations; drawn in " + shownInstead);
 }
 
 }  // namespace
+
+void reportMissingBy(void (*report)(const std::string& line)) { missingReport = report; }
 
 void setLanguage(int language) {
     chosen = language >= 0 && static_cast<std::size_t>(language) < kLanguageCount ? language : kJapanese;

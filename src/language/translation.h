@@ -19,6 +19,11 @@ void setLanguage(int language);
 int language();
 const Language& current();
 
+// Where a text missing from the language shown is named, once a text (one
+// line, "no Deutsch (de) for ..."): nowhere until the kit hands in its
+// problem line.
+void reportMissingBy(void (*report)(const std::string& line));
+
 // The translation of `id` (under `context`, "" for the game's own texts) in
 // `language`, or nullptr where it has none.
 const char* find(int language, const char* context, const char* id);

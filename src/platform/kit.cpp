@@ -14,6 +14,7 @@
 
 #include "language/translation.h"
 #include "platform/backend.h"
+#include "platform/problems.h"
 #include "platform/scripted/recorder.h"
 
 namespace platform {
@@ -59,6 +60,7 @@ int drawImage(const char* name, int x, int y, int handle, int transFlag, bool mi
 }  // namespace
 
 void attach(Input* input, Output* output, Recorder* recorder) {
+    lang::reportMissingBy(reportProblem);
     face.input = input;
     face.output = output;
     face.recorder = recorder;

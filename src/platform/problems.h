@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "language/phrases.h"
+
 namespace platform {
 
 // Whether this build shows the problems of the start in a message box: a
@@ -31,9 +33,9 @@ struct FileProblem {
 
 // What the game does without a file, as the box says it: in Japanese, the
 // box's language translating it (context "problems").
-inline constexpr const char* kWithoutText = "文字なしで遊べます";
-inline constexpr const char* kWithoutPicture = "この絵なしで遊べます";
-inline constexpr const char* kWithoutMusic = "この音楽なしで遊べます";
+using lang::phrase::kWithoutMusic;
+using lang::phrase::kWithoutPicture;
+using lang::phrase::kWithoutText;
 
 // Writes "olvend: LINE" on stderr (or, while a ProblemLog is open, into it).
 void reportProblem(const std::string& line);
