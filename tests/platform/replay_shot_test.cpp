@@ -197,7 +197,7 @@ TEST(ReplayShot, EachLanguageSeesItsVariantOfAPicture) {
         std::string out, err;
         const int status =
             testfiles::run(std::string(OLVEND_REPLAY) + " --lang " + c.language + " --assets " + pack +
-                               " --shot 8=" + shot + " " + OLVEND_SOURCE_DIR + "/tests/scripts/menus.txt",
+                               " --shot 8=" + shot + " '" + OLVEND_SOURCE_DIR + "/tests/scripts/menus.txt'",
                            out, err);
         ASSERT_EQ(status, 0) << err;
         EXPECT_EQ(pixelAt(shot, 5, 595), c.expected) << c.language;  // a corner no text reaches
