@@ -174,7 +174,7 @@ test-sanitized: deps
 	cmake --preset asan
 	cmake --build build-asan -j $(JOBS)
 	OLVEND_RANDOM_FRAMES=1000000 UBSAN_OPTIONS=print_stacktrace=1 \
-	  LSAN_OPTIONS='suppressions=$(CURDIR)/tests/lsan.supp' \
+	  LSAN_OPTIONS='suppressions="$(CURDIR)/tests/lsan.supp"' \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # Fuzzes the frame loop with random input: make fuzz FUZZ_SECONDS=3600.
