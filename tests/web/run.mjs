@@ -8,9 +8,10 @@ import { readdirSync } from 'node:fs';
 import path from 'node:path';
 import { run } from 'node:test';
 import { tap } from 'node:test/reporters';
+import { fileURLToPath } from 'node:url';
 
 const HUNG_FILE_MS = 30 * 60 * 1000;
-const here = path.dirname(new URL(import.meta.url).pathname);
+const here = path.dirname(fileURLToPath(import.meta.url));
 const named = process.argv.slice(2);
 const files = (
   named.length > 0
