@@ -59,7 +59,6 @@ let language = LANGUAGES.find(({ code }) => code === query.get('lang')) ?? LANGU
 // The page's side of the game's calls (through
 // src/platform/web/olvend_web.js), filled in below once the game is made.
 const page = {};
-let game = null; // the compiled game, once made (below)
 
 // The language menu, in the page's language (once: the page's, or on a
 // failure before the game could say it, the one it has).
@@ -81,7 +80,7 @@ function failed(message) {
 // it, handed the page it draws on (`page`) and asking here for its wasm,
 // already on its way (pack.wasm). The page waits for it: the game says
 // what the page loads and how it lays out.
-game = await import('./olvend.js').then(
+const game = await import('./olvend.js').then(
   ({ default: createOlvend }) =>
     createOlvend({
       page,
@@ -134,7 +133,7 @@ const touchPad = makeTouchPad(
     if (!touchFirst()) layout();
   },
   (finger, bits, touched) => {
-    if (game) game._olvend_touch(finger, bits, touched ? 1 : 0);
+    game._olvend_touch(finger, bits, touched ? 1 : 0);
   },
 );
 layout = makeLayout(stage, el('screen'), el('touch-pad'), screen, touchPad.shown, el('safe-area'), answers.fit);
